@@ -60,13 +60,14 @@ public:
     }
 
     // Opens the destination itself (a device or pipe, where a rename makes no sense).
-    bool openDirect(const fs::path& destination) {
+    // Returns 0 or the errno of the failure, as do the other steps.
+    int openDirect(const fs::path& destination) {
         file_ = std::fopen(destination.c_str(), "wb");
-        return file_ != nullptr;
+        return file_ ? 0 : errno;
     }
 
     // Creates a new file beside the destination under a name nobody else uses.
-    bool openTemporary(const fs::path& destination) {
+    int openTemporary(const fs::path& destination) {
         static std::mt19937_64 names{std::random_device{}()};
         for (int attempt = 0; attempt < 100; ++attempt) {
             char suffix[24];
@@ -78,12 +79,12 @@ public:
             file_ = std::fopen(candidate.c_str(), "wbx");
             if (file_) {
                 temporary_ = candidate;
-                return true;
+                return 0;
             }
             if (errno != EEXIST)
-                return false;
+                return errno;
         }
-        return false;
+        return EEXIST;
     }
 
     bool write(const std::uint8_t* data, std::size_t size) {
@@ -192,12 +193,13 @@ WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
 
     PartialFile file;
     const bool direct = fs::exists(existing) && !fs::is_regular_file(existing);
-    if (!(direct ? file.openDirect(destination) : file.openTemporary(destination))) {
+    if (const int cause = direct ? file.openDirect(destination) : file.openTemporary(destination);
+        cause != 0) {
         const fs::path folder =
             destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
         return failure("Cannot create the wave file " + target.string() +
                        (direct ? "" : " in the folder " + folder.string()) + ": " +
-                       systemError(errno) + ".");
+                       systemError(cause) + ".");
     }
     const auto writeFailure = [&target](int cause) {
         return failure("Cannot write the wave file " + target.string() + ": " + systemError(cause) +
