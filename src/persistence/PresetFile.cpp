@@ -1,0 +1,222 @@
+#include "persistence/PresetFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+namespace quelmar {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::string_view text) {
+    return bytes.size() >= text.size() &&
+           std::equal(text.begin(), text.end(), bytes.begin(),
+                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+}
+
+// The obsolete format is a text file; it is known by the first 20 characters of its first line.
+bool isObsoleteTextFormat(std::span<const std::uint8_t> bytes) {
+    const auto lineEnd = std::find_if(bytes.begin(), bytes.end(),
+                                      [](std::uint8_t b) { return b == '\r' || b == '\n'; });
+    const auto line = bytes.first(static_cast<std::size_t>(lineEnd - bytes.begin()));
+    return line.size() >= kPresetHeaderObsolete.size() &&
+           startsWith(line.first(kPresetHeaderObsolete.size()), kPresetHeaderObsolete);
+}
+
+// The binary header: a length byte and that many characters.
+bool hasHeader(std::span<const std::uint8_t> bytes, std::string_view header) {
+    return bytes.size() >= kPresetHeaderSize && bytes[0] == header.size() &&
+           startsWith(bytes.subspan(1), header);
+}
+
+MemoryPreset currentRecord(std::span<const std::uint8_t> bytes) {
+    MemoryPreset::Image image{};
+    std::copy_n(bytes.begin(), image.size(), image.begin());
+    return MemoryPreset(image);
+}
+
+MemoryPreset convertedOldRecord(std::span<const std::uint8_t> bytes) {
+    MemoryPreset::Image image{};
+    std::copy_n(bytes.begin(), MemoryPreset::kOldRecordSize, image.begin());
+    MemoryPreset preset(image);
+    preset.setItem(PresetItem::PeakRmsL, kConvertedCrestFactorItem);
+    preset.setItem(PresetItem::PeakRmsR, kConvertedCrestFactorItem);
+    preset.setFlag(PresetFlag::AsLeft, false);
+    return preset;
+}
+
+std::string truncatedMessage(std::size_t size, std::size_t expected) {
+    return "Die Preset-Datei ist unvollständig (" + std::to_string(size) + " von " +
+           std::to_string(expected) +
+           " Bytes) und wurde nicht geladen. Die Speicher bleiben unverändert.";
+}
+
+PresetFileContents readRecords(std::span<const std::uint8_t> bytes, PresetFileContents::Kind kind,
+                               std::size_t recordSize,
+                               MemoryPreset (*toPreset)(std::span<const std::uint8_t>)) {
+    PresetFileContents contents;
+    const std::size_t expected = kPresetHeaderSize + MemoryBank::kMemoryCount * recordSize;
+    if (bytes.size() < expected) {
+        contents.kind = PresetFileContents::Kind::Truncated;
+        contents.message = truncatedMessage(bytes.size(), expected);
+        return contents;
+    }
+    contents.kind = kind;
+    for (std::size_t i = 0; i < contents.bank.memories().size(); ++i) {
+        contents.bank.memories()[i] =
+            toPreset(bytes.subspan(kPresetHeaderSize + i * recordSize, recordSize));
+    }
+    return contents;
+}
+
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+std::string fileError(std::string_view action, const fs::path& path, int error) {
+    return "Cannot " + std::string(action) + " file \"" + path.string() + "\". " +
+           systemReason(error);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// A fresh file beside `target` that nobody else has opened ("x": fail if it exists).
+FileHandle createTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(entropy()));
+        temporary = target;
+        temporary.replace_filename("." + target.filename().string() + suffix);
+        errno = 0;
+        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx")) {
+            return FileHandle(file);
+        }
+        if (errno != EEXIST) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool flushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+#if __has_include(<unistd.h>)
+    return ::fsync(::fileno(file)) == 0;
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
+    using Kind = PresetFileContents::Kind;
+    if (isObsoleteTextFormat(bytes)) {
+        return {Kind::Obsolete, std::string(kObsoletePresetFileMessage), {}};
+    }
+    if (hasHeader(bytes, kPresetHeaderCurrent)) {
+        return readRecords(bytes, Kind::Current, MemoryPreset::kRecordSize, currentRecord);
+    }
+    if (hasHeader(bytes, kPresetHeaderOld)) {
+        PresetFileContents contents =
+            readRecords(bytes, Kind::Old, MemoryPreset::kOldRecordSize, convertedOldRecord);
+        if (contents.kind == Kind::Old) {
+            contents.message = kOldPresetFileMessage;
+        }
+        return contents;
+    }
+    return {};
+}
+
+PresetFileContents readPresetFile(const fs::path& path) {
+    using Kind = PresetFileContents::Kind;
+    errno = 0;
+    const FileHandle file(std::fopen(path.string().c_str(), "rb"));
+    if (!file) {
+        return {Kind::Unreadable, fileError("open", path, errno), {}};
+    }
+    // No format is longer than this; whatever follows is not read, however large the file.
+    std::vector<std::uint8_t> bytes(kPresetFileSize);
+    errno = 0;
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    if (std::ferror(file.get())) {
+        return {Kind::Unreadable, fileError("read", path, errno), {}};
+    }
+    bytes.resize(got);
+    return parsePresetFile(bytes);
+}
+
+PresetFileContents loadPresetFile(const fs::path& path, MemoryBank& bank) {
+    PresetFileContents contents = readPresetFile(path);
+    if (contents.kind == PresetFileContents::Kind::Current) {
+        bank = contents.bank;
+    }
+    return contents;
+}
+
+std::vector<std::uint8_t> presetFileImage(const MemoryBank& bank) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kPresetFileSize);
+    bytes.push_back(static_cast<std::uint8_t>(kPresetHeaderCurrent.size()));
+    bytes.insert(bytes.end(), kPresetHeaderCurrent.begin(), kPresetHeaderCurrent.end());
+    for (const MemoryPreset& preset : bank.memories()) {
+        bytes.insert(bytes.end(), preset.image().begin(), preset.image().end());
+    }
+    return bytes;
+}
+
+PresetFileSaveResult writePresetFile(const fs::path& path, const MemoryBank& bank) {
+    // Saving over a link replaces the file it points to, not the link.
+    std::error_code ec;
+    fs::path target = path;
+    if (fs::is_symlink(path, ec)) {
+        if (fs::path resolved = fs::weakly_canonical(path, ec); !ec) {
+            target = resolved;
+        }
+    }
+
+    fs::path temporary;
+    FileHandle file = createTemporaryBeside(target, temporary);
+    if (!file) {
+        return {fileError("create", path, errno)};
+    }
+    const std::vector<std::uint8_t> bytes = presetFileImage(bank);
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+                         flushToDisk(file.get());
+    const int writeError = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
+        fs::remove(temporary, ec);
+        return {fileError("write", path, written ? errno : writeError)};
+    }
+
+    // Keep the permissions of the file being replaced.
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::exists(old)) {
+        fs::permissions(temporary, old.permissions(), ec);
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        const int renameError = ec.value();
+        fs::remove(temporary, ec);
+        return {fileError("create", path, renameError)};
+    }
+    return {};
+}
+
+} // namespace quelmar

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "persistence/MemoryPreset.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Preset files (".qlm"): a 21-byte header, a length byte and the header text, followed by the four
+// memory records, memory 1 to 4, without anything else. The current format carries 3880-byte
+// records; the older one 3868-byte records, which are converted; the oldest, a text format, is
+// only recognised.
+namespace quelmar {
+
+inline constexpr std::string_view kPresetHeaderCurrent = "QLM Preset File V4.1";
+inline constexpr std::string_view kPresetHeaderOld = "QLM Preset File V3.6";
+inline constexpr std::string_view kPresetHeaderObsolete = "QLM Preset File V3.2";
+inline constexpr std::size_t kPresetHeaderSize = 21;
+inline constexpr std::size_t kPresetFileSize =
+    kPresetHeaderSize + MemoryBank::kMemoryCount * MemoryPreset::kRecordSize; // 15541
+inline constexpr std::size_t kOldPresetFileSize =
+    kPresetHeaderSize + MemoryBank::kMemoryCount * MemoryPreset::kOldRecordSize; // 15493
+
+inline constexpr std::string_view kObsoletePresetFileMessage = "Obsolete file format, sorry.";
+inline constexpr std::string_view kOldPresetFileMessage =
+    "Dieses Dateiformat ist veraltet, einige Daten fehlen. Bitte speichern sie die Datei noch "
+    "einmal im neuen Format ab.";
+
+// The crest-factor item ("4:1") that converted memories get on both channels.
+inline constexpr std::int32_t kConvertedCrestFactorItem = 3;
+
+struct PresetFileContents {
+    enum class Kind {
+        // The four records as the file holds them, every byte: commit `bank` to the window's
+        // bank as it is and caption the memory buttons with the names.
+        Current,
+        // An older file. `message` is to be shown first; `bank` holds its four records widened
+        // to the current layout with crest factor item 3 on both channels and Same as Left off,
+        // which is what conversion through the controls gives them.
+        Old,
+        // The obsolete text format: show `message`, change nothing.
+        Obsolete,
+        // A known header but fewer bytes than its four records need: show `message`, change
+        // nothing. Taking what there is would leave the bank half old, half new.
+        Truncated,
+        // Not a preset file (any other header, an empty file): ignore it without a word.
+        Foreign,
+        // The file could not be opened or read: show `message`, change nothing.
+        Unreadable,
+    };
+
+    Kind kind = Kind::Foreign;
+    std::string message;
+    MemoryBank bank;
+};
+
+// What a file's bytes hold. Only the first kPresetFileSize bytes matter; more are ignored.
+PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes);
+
+// Reads a preset file into a separate result, so the caller's bank changes only when the whole
+// file was good.
+PresetFileContents readPresetFile(const std::filesystem::path& path);
+
+// readPresetFile, and for a current-format file `bank` takes its records; after any other
+// outcome `bank` is as it was. Older files are converted by the caller through the controls.
+PresetFileContents loadPresetFile(const std::filesystem::path& path, MemoryBank& bank);
+
+// The 15541 bytes of a current-format file holding `bank`, records copied byte for byte.
+std::vector<std::uint8_t> presetFileImage(const MemoryBank& bank);
+
+struct PresetFileSaveResult {
+    std::string error; // empty on success, else the text to show
+    bool ok() const { return error.empty(); }
+};
+
+// Writes `bank` as a current-format file. The bytes go to a temporary file beside the target,
+// which then replaces the target in one step: a failed save leaves the old file as it was and no
+// partial file behind.
+PresetFileSaveResult writePresetFile(const std::filesystem::path& path, const MemoryBank& bank);
+
+} // namespace quelmar
