@@ -189,6 +189,13 @@ PresetFileSaveResult writePresetFile(const fs::path& path, const MemoryBank& ban
         }
     }
 
+#if __has_include(<unistd.h>)
+    // Replacing by rename needs only the folder's permission; a file the user may not write
+    // must stay as it is, as it would if it were opened for writing.
+    if (fs::is_regular_file(target, ec) && ::access(target.c_str(), W_OK) != 0) {
+        return {fileError("create", path, errno)};
+    }
+#endif
     fs::path temporary;
     FileHandle file = createTemporaryBeside(target, temporary);
     if (!file) {

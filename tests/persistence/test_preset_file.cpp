@@ -402,6 +402,19 @@ TEST_F(PresetFileTest, SaveReplacesAnExistingFileWholeAndKeepsItsPermissions) {
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"old.qlm"});
 }
 
+TEST_F(PresetFileTest, SaveDoesNotReplaceAFileTheUserMayNotWrite) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write every file";
+    }
+    const fs::path path = write("locked.qlm", Bytes(10, 1));
+    fs::permissions(path, fs::perms::owner_read);
+    const PresetFileSaveResult result = writePresetFile(path, layoutBank());
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("locked.qlm"), std::string::npos) << result.error;
+    EXPECT_EQ(contentsOf(path), Bytes(10, 1));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"locked.qlm"});
+}
+
 TEST_F(PresetFileTest, SaveThroughALinkReplacesTheFileItPointsTo) {
     const fs::path target = write("real.qlm", Bytes(10, 1));
     const fs::path link = dir_ / "link.qlm";
