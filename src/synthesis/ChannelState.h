@@ -1,0 +1,64 @@
+#pragma once
+
+#include "synthesis/SynthesisTypes.h"
+
+#include <cstdint>
+
+namespace quelmar {
+
+// The derived synthesis values of one channel. The window's handlers write them from the
+// controls; the sample functions advance them. Field names are the program's own, so a reader
+// can follow a handler from its description to the code.
+struct ChannelState {
+    double Phase = 0.0;           // radians, 0 .. 2π
+    double PhaseIncrement = 0.0;  // radians per sample: 2π f c / fs
+    double TargetIncrement = 0.0; // where the constant-frequency glide heads
+    double StartNorm = 0.0;       // start frequency in cycles per sample
+    double EndNorm = 0.0;         // end frequency in cycles per sample
+    double SweepFactor = 1.0;     // logarithmic sweep: per-sample factor on PhaseIncrement
+    double SweepStep = 0.0;       // linear sweep: per-sample addend to PhaseIncrement
+    // Half a period of the start frequency in samples. 64 bits, saturated: a very low frequency
+    // typed on its way to a valid one must not overflow it.
+    std::int64_t PulseLength = 0;
+    double Gain = 1.0;    // linear amplitude 10^(dBFS / 20)
+    double ModGain = 1.0; // current amplitude-modulation factor
+    double ModDepth = 1.0;
+    double ModPeriod = 1.0; // seconds
+    double ModPhase = 0.0;  // radians
+    double SawValue = 0.0;  // last sawtooth value, -1 .. 1
+    double CrestExponent = 0.0;
+    std::uint32_t MlsRegister = 0;
+    std::uint32_t MlsTopBit = 0;
+    std::int32_t ChannelOn = 1; // 0 or 1, a factor on the channel's samples in stereo
+    double PhaseOffset = 0.0;   // radians; read for the right channel only
+};
+
+// The values shared by both channels. Frame counts are 64-bit so that long durations never wrap.
+struct GeneratorValues {
+    std::int32_t fs = 44100; // sampling rate in Hz
+    double c = 1.0;          // frequency correction factor
+    std::int64_t SampleCounter = 0;
+    std::int64_t TotalSamples = 0; // frames of one signal pass
+    std::int32_t MaxSample = 32767;
+    std::int32_t BytesPerFrame = 4;
+};
+
+// The control states the sample functions consult while a signal plays. The window keeps this
+// record current from its controls' change events; the buffer fill reads it once per buffer.
+struct ChannelControls {
+    WaveFunction waveFunction = WaveFunction::Sine;
+    bool sweep = false;       // false: the Constant radio is selected
+    bool logarithmic = false; // for Sine Pulse and Dirac Pulse: negative polarity
+    bool bidirectional = false;
+    bool modulationOn = false;
+    ModFunction modFunction = ModFunction::Cosine;
+};
+
+// Mono or stereo is not here: the frame layout is fixed by BytesPerFrame when a signal is
+// prepared, since the device was opened with that format.
+struct GeneratorControls {
+    bool sameAsLeft = false;
+    bool repeat = false;
+};
+
+} // namespace quelmar

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quelmar {
+
+// Round(x) for a sample: the nearest integer, ties to the even neighbour, limited to
+// -maxSample .. maxSample. The limit keeps an amplitude above full scale (an edit holding a
+// positive level while it is typed, a modulation depth outside 0..100 %) from wrapping around
+// in the sample's two's-complement bytes; in range the result is exactly the rounded value.
+inline std::int32_t roundSample(double x, std::int32_t maxSample) {
+    const auto limit = static_cast<double>(maxSample);
+    if (!(x >= -limit)) // also catches NaN
+        x = -limit;
+    if (x > limit)
+        x = limit;
+    // Adding and removing 1.5 × 2^52 rounds to an integer with ties to even in the default
+    // rounding mode, without a library call; exact for |x| < 2^51.
+    constexpr double shifter = 6755399441055744.0;
+    return static_cast<std::int32_t>((x + shifter) - shifter);
+}
+
+// A sample as little-endian two's complement: its low 2 bytes (16 bits) or low 3 (24 bits).
+template <int SampleBytes> inline std::uint8_t* putSample(std::uint8_t* out, std::int32_t sample) {
+    const auto bits = static_cast<std::uint32_t>(sample);
+    out[0] = static_cast<std::uint8_t>(bits);
+    out[1] = static_cast<std::uint8_t>(bits >> 8);
+    if constexpr (SampleBytes == 3)
+        out[2] = static_cast<std::uint8_t>(bits >> 16);
+    return out + SampleBytes;
+}
+
+} // namespace quelmar

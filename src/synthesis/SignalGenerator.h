@@ -1,0 +1,106 @@
+#pragma once
+
+#include "synthesis/ChannelState.h"
+#include "synthesis/NoiseGenerators.h"
+#include "synthesis/RandomSource.h"
+#include "synthesis/SynthesisTypes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace quelmar {
+
+// What a signal's preparation reads besides the recalculated channel states. The window
+// converts its edits; values it cannot read are replaced before they get here
+// (cleanMlsLength, mlsSeedValue, phase 0).
+struct SignalSetup {
+    double rightPhaseDegrees = 0.0;
+    std::array<std::uint32_t, kChannelCount> mlsSeeds{1u, 34757u};
+    std::array<int, kChannelCount> mlsLengths{16, 16}; // 1 .. 32; other values are cleaned
+    int bits = 16;                                     // 16 or 24; anything else counts as 16
+    bool stereo = true;
+};
+
+struct PrepareReport {
+    // A channel's modulation period was 0 and has been set to 1 s; the window shows "1" in
+    // the edit, as it does when the period is set to 0 while playing.
+    std::array<bool, kChannelCount> modPeriodReset{};
+};
+
+// The synthesis state of one generator window: both channels' states and control records, the
+// generator-wide values, the shared pink-noise rows and the random source. Everything runs on
+// the thread that owns the window; nothing here locks.
+class SignalGenerator {
+public:
+    SignalGenerator();                                  // random source seeded from a clock
+    explicit SignalGenerator(std::uint64_t randomSeed); // reproducible noise, for tests
+
+    ChannelState& channel(Channel ch) { return channels_[index(ch)]; }
+    const ChannelState& channel(Channel ch) const { return channels_[index(ch)]; }
+    ChannelControls& controls(Channel ch) { return controls_[index(ch)]; }
+    const ChannelControls& controls(Channel ch) const { return controls_[index(ch)]; }
+    GeneratorControls& generatorControls() { return generatorControls_; }
+    GeneratorValues& values() { return values_; }
+    const GeneratorValues& values() const { return values_; }
+    PinkRows& pinkRows() { return pinkRows_; }
+    RandomSource& random() { return random_; }
+
+    // The state part of a signal's preparation. Call after both frequency recalculations; the
+    // amplitude exits may follow. Clears pink rows 0..11, restarts the pass and both phases,
+    // offsets the right sawtooth by the phase, resets the modulation gains, loads the MLS
+    // registers and sets MaxSample and BytesPerFrame for the sample format.
+    PrepareReport prepareSignal(const SignalSetup& setup);
+
+    // The next sample of one channel: no 0..9 is a WaveFunction of the left channel, 10..19 the
+    // right channel's value plus 10. Other values, like Silence, give 0 after the channel's
+    // phase and modulation have advanced. The caller advances SampleCounter once per frame.
+    std::int32_t WaveFunc(int no);
+    // The left channel's path, for mono output (same results as WaveFunc(no)).
+    std::int32_t WaveFuncMono(int no);
+
+    // The start of a new pass with Repeat on: SampleCounter := 0; each channel in sweep mode
+    // (the right one only in stereo) reverses its sweep if bi-directional, else starts it again
+    // from its start frequency. Phase runs on, so the waveform stays continuous.
+    void restartPass(bool stereo);
+
+    // Fills one output buffer of `size` bytes with whole frames in the prepared format and
+    // answers whether it is to be played. The control records are read once for the buffer.
+    // Without Repeat, the fill that holds the last frames of the pass pads them with silence
+    // and returns true; later fills return false, unless the signal so far is still shorter
+    // than the device's ring of `ringBytes` (a short signal plays as the priming buffers).
+    // With Repeat a new pass follows the last frame without a gap. Bytes after the last whole
+    // frame are zeroed.
+    bool fillBuffer(std::uint8_t* buffer, std::size_t size, std::int64_t ringBytes);
+
+    // Frames of a wave file: `frames` frames in the prepared format, computed whatever
+    // SampleCounter is, with no pass restart. In stereo the right channel is always computed
+    // by its own generator (also with "Same as Left"); each channel's samples are multiplied by
+    // its ChannelOn flag. The caller renders exactly TotalSamples frames for one pass.
+    void renderExportFrames(std::uint8_t* out, std::int64_t frames);
+
+private:
+    struct FrameRules {
+        bool repeat;
+        bool sameAsLeft;
+        bool wholePass; // export: every frame is computed, no end and no restart
+    };
+    using ControlSnapshot = std::array<ChannelControls, kChannelCount>;
+
+    template <Channel Ch>
+    std::int32_t nextSample(WaveFunction wave, const ChannelControls& controls);
+    double modulationGain(const ChannelState& state, ModFunction function) const;
+    template <int SampleBytes, bool Stereo>
+    void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
+    void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
+    void restartPass(bool stereo, const ControlSnapshot& controls);
+
+    std::array<ChannelState, kChannelCount> channels_{};
+    std::array<ChannelControls, kChannelCount> controls_{};
+    GeneratorControls generatorControls_{};
+    GeneratorValues values_{};
+    PinkRows pinkRows_{};
+    RandomSource random_;
+};
+
+} // namespace quelmar

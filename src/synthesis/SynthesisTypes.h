@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <numbers>
+
+namespace quelmar {
+
+// The wave function of a channel is the index of its list. The right channel's sample function
+// is addressed with the value plus 10, so one dispatch (WaveFunc) serves both channels.
+enum class WaveFunction : int {
+    Sine = 0,
+    Square = 1,
+    Triangular = 2,
+    Sawtooth = 3,
+    WhiteNoise = 4,
+    PinkNoise = 5,
+    SinePulse = 6,
+    DiracPulse = 7,
+    Silence = 8,
+    Mls = 9,
+};
+inline constexpr int kWaveFunctionCount = 10;
+inline constexpr int kRightWaveOffset = 10;
+
+// The amplitude-modulation function of a channel, the index of its list.
+enum class ModFunction : int {
+    Sine = 0,
+    Cosine = 1,
+    Square = 2,
+    Triangular = 3,
+};
+
+// Channels are indexed, never written twice: left (also the mono channel) 0, right 1.
+enum class Channel : int { Left = 0, Right = 1 };
+inline constexpr int kChannelCount = 2;
+constexpr int index(Channel channel) {
+    return static_cast<int>(channel);
+}
+inline constexpr Channel kChannels[kChannelCount] = {Channel::Left, Channel::Right};
+
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+} // namespace quelmar

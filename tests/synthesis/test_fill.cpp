@@ -1,0 +1,252 @@
+#include "GeneratorFixture.h"
+
+#include "synthesis/SampleFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+using namespace quelmar;
+using namespace quelmar::synthtest;
+
+namespace {
+
+struct Fill {
+    bool play;
+    std::vector<std::uint8_t> bytes;
+};
+
+Fill fill(SignalGenerator& generator, std::size_t size, std::int64_t ringBytes = 4 * 8192) {
+    Fill result{false, std::vector<std::uint8_t>(size, 0xAA)};
+    result.play = generator.fillBuffer(result.bytes.data(), size, ringBytes);
+    return result;
+}
+
+// Left and right samples of a stereo buffer.
+struct StereoSamples {
+    std::vector<std::int32_t> left, right;
+};
+StereoSamples split(const std::vector<std::int32_t>& interleaved) {
+    StereoSamples s;
+    for (std::size_t i = 0; i + 1 < interleaved.size(); i += 2) {
+        s.left.push_back(interleaved[i]);
+        s.right.push_back(interleaved[i + 1]);
+    }
+    return s;
+}
+
+TEST(SampleBytes, TwentyFourBitImages) {
+    struct Case {
+        std::int32_t sample;
+        std::uint8_t bytes[3];
+    };
+    const Case cases[] = {{-1, {0xFF, 0xFF, 0xFF}},
+                          {8388607, {0xFF, 0xFF, 0x7F}},
+                          {-8388607, {0x01, 0x00, 0x80}},
+                          {0x123456, {0x56, 0x34, 0x12}},
+                          {0, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        std::uint8_t out[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+        EXPECT_EQ(putSample<3>(out, c.sample), out + 3);
+        EXPECT_EQ(out[0], c.bytes[0]) << c.sample;
+        EXPECT_EQ(out[1], c.bytes[1]) << c.sample;
+        EXPECT_EQ(out[2], c.bytes[2]) << c.sample;
+        EXPECT_EQ(out[3], 0xAA); // nothing written past the sample
+    }
+    std::uint8_t out16[2];
+    putSample<2>(out16, -32767);
+    EXPECT_EQ(out16[0], 0x01);
+    EXPECT_EQ(out16[1], 0x80);
+}
+
+TEST(Fill, FrameLayoutsMatchADirectRendering) {
+    // The fill writes what the sample functions give, in each layout, frame by frame.
+    struct Case {
+        int bits;
+        bool stereo;
+        std::size_t size;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {16, true, 8192, 2048},  {24, true, 8190, 1365}, {16, false, 4096, 2048},
+        {24, false, 6000, 2000}, {24, true, 8192, 1365}, // 2 bytes after the last frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, stereo " << c.stereo);
+        SignalSpec spec;
+        spec.bits = c.bits;
+        spec.stereo = c.stereo;
+        spec.left.wave = WaveFunction::Sine;
+        spec.right = {WaveFunction::Triangular, 440.0, 440.0};
+        auto played = makeGenerator(spec);
+        auto reference = makeGenerator(spec);
+
+        const Fill result = fill(*played, c.size);
+        EXPECT_TRUE(result.play);
+        EXPECT_EQ(played->values().SampleCounter, static_cast<std::int64_t>(c.frames));
+        const int sampleBytes = c.bits / 8;
+        const auto samples = decodeSamples(result.bytes, sampleBytes);
+        std::size_t at = 0;
+        for (std::size_t frame = 0; frame < c.frames; ++frame) {
+            ASSERT_EQ(samples[at++],
+                      c.stereo ? reference->WaveFunc(0) : reference->WaveFuncMono(0));
+            if (c.stereo) {
+                ASSERT_EQ(samples[at++], reference->WaveFunc(12));
+            }
+            ++reference->values().SampleCounter;
+        }
+        const std::size_t written = c.frames * sampleBytes * (c.stereo ? 2 : 1);
+        for (std::size_t i = written; i < c.size; ++i)
+            EXPECT_EQ(result.bytes[i], 0);
+    }
+}
+
+TEST(Fill, SameAsLeftCopiesTheLeftSampleAlsoForNoise) {
+    SignalSpec spec;
+    spec.left.wave = WaveFunction::WhiteNoise;
+    spec.right.wave = WaveFunction::Sine;
+    auto generator = makeGenerator(spec);
+    generator->channel(Channel::Left).CrestExponent = 1.0;
+    generator->generatorControls().sameAsLeft = true;
+    const double rightPhase = generator->channel(Channel::Right).Phase;
+    const auto s = split(decodeSamples(fill(*generator, 8192).bytes, 2));
+    EXPECT_EQ(s.left, s.right);
+    EXPECT_GT(*std::max_element(s.left.begin(), s.left.end()), 16000);
+    // The right channel's own state did not advance.
+    EXPECT_EQ(generator->channel(Channel::Right).Phase, rightPhase);
+}
+
+TEST(Fill, ChannelOffWritesZerosAndLeavesTheOtherComplete) {
+    for (Channel off : kChannels) {
+        SignalSpec spec;
+        spec.bits = 24;
+        spec.right.wave = WaveFunction::Square;
+        auto generator = makeGenerator(spec);
+        auto reference = makeGenerator(spec);
+        generator->channel(off).ChannelOn = 0;
+        const auto s = split(decodeSamples(fill(*generator, 6 * 1000).bytes, 3));
+        const auto r = split(decodeSamples(fill(*reference, 6 * 1000).bytes, 3));
+        const bool leftOff = off == Channel::Left;
+        EXPECT_EQ(leftOff ? s.right : s.left, leftOff ? r.right : r.left);
+        for (std::int32_t sample : leftOff ? s.left : s.right)
+            ASSERT_EQ(sample, 0);
+    }
+}
+
+TEST(Fill, MonoIgnoresTheChannelOnFlag) {
+    SignalSpec spec;
+    spec.stereo = false;
+    auto generator = makeGenerator(spec);
+    generator->channel(Channel::Left).ChannelOn = 0;
+    const auto samples = decodeSamples(fill(*generator, 2000).bytes, 2);
+    EXPECT_EQ(samples[0], 4653);
+}
+
+TEST(Fill, EndOfASignalWithoutRepeat) {
+    // 44100 Hz, stereo 16 bits, a ring of 4 buffers of 8192 bytes (2048 frames each).
+    struct Case {
+        double seconds;
+        int fills;
+        int lastPlayedFill; // 1-based: fills after it decline
+    };
+    const Case cases[] = {
+        // 4410 frames fit into the ring: three fills hold signal, the fourth (silence) is
+        // declined but still played as a priming buffer, the fifth ends the output.
+        {0.1, 5, 3},
+        // 220500 frames: fill 108 holds the last frames (219136 .. 220499) and plays.
+        {5.0, 110, 108},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        SignalSpec spec;
+        spec.durationSeconds = c.seconds;
+        spec.left.startHz = 997.17; // no zero crossing on the last frame
+        auto generator = makeGenerator(spec);
+        const std::int64_t total = generator->values().TotalSamples;
+        std::int64_t firstFrame = 0;
+        for (int k = 1; k <= c.fills; ++k) {
+            const Fill result = fill(*generator, 8192);
+            EXPECT_EQ(result.play, k <= c.lastPlayedFill) << "fill " << k;
+            const auto s = split(decodeSamples(result.bytes, 2));
+            for (std::size_t i = 0; i < s.left.size(); ++i) {
+                const std::int64_t frame = firstFrame + static_cast<std::int64_t>(i);
+                if (frame >= total) {
+                    ASSERT_EQ(s.left[i], 0) << frame;
+                    ASSERT_EQ(s.right[i], 0) << frame;
+                } else if (frame == total - 1) {
+                    // The last frame of the pass is in the played buffer.
+                    EXPECT_NE(s.left[i], 0);
+                }
+            }
+            firstFrame += 2048;
+        }
+    }
+}
+
+TEST(Fill, RepeatRestartsWithoutAGap) {
+    SignalSpec spec;
+    spec.left.wave = WaveFunction::DiracPulse;
+    spec.right = {WaveFunction::Sine, 100.0, 1000.0, true, false, true};
+    auto generator = makeGenerator(spec);
+    generator->generatorControls().repeat = true;
+    std::vector<std::int64_t> pulses;
+    std::vector<double> rightHzAtPassStart;
+    std::int64_t frame = 0;
+    for (int k = 0; k < 70; ++k) { // about 3.25 s
+        const Fill result = fill(*generator, 8192);
+        ASSERT_TRUE(result.play);
+        const auto s = split(decodeSamples(result.bytes, 2));
+        for (std::size_t i = 0; i < s.left.size(); ++i, ++frame) {
+            if (s.left[i] != 0)
+                pulses.push_back(frame);
+        }
+    }
+    EXPECT_EQ(pulses, (std::vector<std::int64_t>{0, 44100, 88200, 132300}));
+    // The right sweep went up, back down and up again: 70 × 2048 frames lie 11060 frames into
+    // the fourth pass, which again sweeps downwards from just above 1000 Hz.
+    const double hz = incrementToHz(generator->channel(Channel::Right).PhaseIncrement, 44100);
+    const double step = 900.0 / 44099;
+    EXPECT_NEAR(hz, 1000.0 + step - 11060 * step, 1e-6);
+}
+
+TEST(Fill, RepeatSwitchedOnAfterTheEndStartsANewPass) {
+    SignalSpec spec;
+    spec.durationSeconds = 0.01; // 441 frames
+    spec.left.wave = WaveFunction::DiracPulse;
+    auto generator = makeGenerator(spec);
+    fill(*generator, 4000); // 1000 frames: the pass ended at 441
+    generator->generatorControls().repeat = true;
+    const auto s = split(decodeSamples(fill(*generator, 4000).bytes, 2));
+    EXPECT_EQ(s.left[1], 32767); // a new pass after one frame beyond the end
+    EXPECT_EQ(s.left[442], 32767);
+}
+
+TEST(Export, RightChannelUsesItsOwnGeneratorAndTheChannelFlags) {
+    SignalSpec spec;
+    spec.left.wave = spec.right.wave = WaveFunction::WhiteNoise;
+    auto generator = makeGenerator(spec);
+    generator->generatorControls().sameAsLeft = true;
+    generator->generatorControls().repeat = true; // a file always holds one pass
+    generator->channel(Channel::Left).CrestExponent = 1.0;
+    generator->channel(Channel::Right).CrestExponent = 1.0;
+    generator->values().TotalSamples = 100;
+    std::vector<std::uint8_t> bytes(4 * 300);
+    generator->renderExportFrames(bytes.data(), 300);
+    EXPECT_EQ(generator->values().SampleCounter, 300);
+    const auto s = split(decodeSamples(bytes, 2));
+    int equal = 0;
+    for (std::size_t i = 0; i < s.left.size(); ++i)
+        equal += s.left[i] == s.right[i];
+    EXPECT_LT(equal, 5);       // independent draws
+    EXPECT_NE(s.left[250], 0); // no end of signal, no silence
+
+    generator->channel(Channel::Left).ChannelOn = 0;
+    generator->renderExportFrames(bytes.data(), 300);
+    const auto off = split(decodeSamples(bytes, 2));
+    EXPECT_TRUE(std::all_of(off.left.begin(), off.left.end(), [](auto v) { return v == 0; }));
+    EXPECT_FALSE(std::all_of(off.right.begin(), off.right.end(), [](auto v) { return v == 0; }));
+}
+
+} // namespace
