@@ -70,11 +70,14 @@ public:
     int openTemporary(const fs::path& destination) {
         static std::mt19937_64 names{std::random_device{}()};
         for (int attempt = 0; attempt < 100; ++attempt) {
+            // A hidden name beside the destination: ".tone.wav.<random>.part".
             char suffix[24];
             std::snprintf(suffix, sizeof suffix, ".%012llx.part",
                           static_cast<unsigned long long>(names() & 0xFFFFFFFFFFFFull));
-            const fs::path candidate =
-                destination.parent_path() / ("." + destination.filename().string() + suffix);
+            fs::path name = ".";
+            name += destination.filename();
+            name += suffix;
+            const fs::path candidate = destination.parent_path() / name;
             // "x": fail rather than open a file that already exists (C11 exclusive creation).
             file_ = std::fopen(candidate.c_str(), "wbx");
             if (file_) {
