@@ -53,6 +53,9 @@ QString resText(ResId id) {
 
     case ResId::NoSoundCard:
         return QStringLiteral("Keine Soundkarte gefunden. Audioausgabe nicht möglich");
+
+    case ResId::HelpMissing:
+        return QStringLiteral("Die Hilfeseite %1 wurde nicht gefunden.");
     }
     return {};
 }

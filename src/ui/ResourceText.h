@@ -33,6 +33,9 @@ enum class ResId {
 
     // Generator window.
     NoSoundCard,
+
+    // Help.
+    HelpMissing,
 };
 
 QString resText(ResId id);

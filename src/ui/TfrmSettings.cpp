@@ -1,0 +1,292 @@
+#include "ui/TfrmSettings.h"
+
+#include "persistence/SettingsKey.h"
+#include "synthesis/Numbers.h"
+#include "ui/HelpTopics.h"
+#include "ui/ResourceText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+constexpr int HelpTopicOutputSettings = 2;
+
+const char* const CentArticleUrl = "https://en.wikipedia.org/wiki/Cent_(music)";
+
+template <std::size_t N> QComboBox* numberList(const std::array<int, N>& items, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    for (int item : items)
+        list->addItem(QString::number(item));
+    list->setCurrentIndex(-1);
+    return list;
+}
+
+QPushButton* plainButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    // Enter in the correction edit must not press a button of the dialog.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmSettings"));
+    setWindowTitle(QStringLiteral("Output Settings"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    grpSignalData = new QGroupBox(QStringLiteral(" Signal Data "), this);
+    lblFs = new QLabel(QStringLiteral("Sampling Rate [Hz]"), grpSignalData);
+    cboFsList = numberList(OutputSettings::SamplingRates, grpSignalData);
+    lblQuant = new QLabel(QStringLiteral("Quantisation"), grpSignalData);
+    cboQuant = numberList(OutputSettings::Quantisations, grpSignalData);
+    auto* signalLayout = new QGridLayout(grpSignalData);
+    signalLayout->addWidget(lblFs, 0, 0, 1, 2);
+    signalLayout->addWidget(cboFsList, 1, 0, 1, 2);
+    signalLayout->addWidget(lblQuant, 2, 0, 1, 2);
+    signalLayout->addWidget(cboQuant, 3, 0);
+    signalLayout->addWidget(new QLabel(QStringLiteral("bits"), grpSignalData), 3, 1);
+
+    grpBuffer = new QGroupBox(QStringLiteral("Buffer Settings "), this);
+    lblBufferSize = new QLabel(QStringLiteral("Buffer Size:"), grpBuffer);
+    cboBufferSize = numberList(OutputSettings::BufferSizes, grpBuffer);
+    lblBuffers = new QLabel(QStringLiteral("Buffers:"), grpBuffer);
+    cboBuffers = numberList(OutputSettings::BufferCounts, grpBuffer);
+    auto* bufferLayout = new QVBoxLayout(grpBuffer);
+    for (QWidget* w : {static_cast<QWidget*>(lblBufferSize), static_cast<QWidget*>(cboBufferSize),
+                       static_cast<QWidget*>(lblBuffers), static_cast<QWidget*>(cboBuffers)})
+        bufferLayout->addWidget(w);
+
+    grpCalibration = new QGroupBox(QStringLiteral("Hardware Calibration "), this);
+    txtCorrectionFactor = new QLineEdit(QStringLiteral("0"), grpCalibration);
+    txtCorrectionFactor->setToolTip(
+        QStringLiteral("Enter a correction factor as percentage of the frequency"));
+    cboCorrectionUnits = new QComboBox(grpCalibration);
+    cboCorrectionUnits->addItems(OutputSettings::correctionUnitTexts());
+    cboCorrectionUnits->setCurrentIndex(0);
+    Label7 = new QLabel(QStringLiteral("Click here for more information on cent"), grpCalibration);
+    Label7->setCursor(Qt::PointingHandCursor);
+    auto* calibrationLayout = new QGridLayout(grpCalibration);
+    calibrationLayout->addWidget(
+        new QLabel(QStringLiteral("Frequency Correction Factor"), grpCalibration), 0, 0, 1, 2);
+    calibrationLayout->addWidget(txtCorrectionFactor, 1, 0);
+    calibrationLayout->addWidget(cboCorrectionUnits, 1, 1);
+    calibrationLayout->addWidget(Label7, 2, 0, 1, 2);
+
+    // The port is kept in the store but used nowhere, so its group is never shown.
+    grpNetwork = new QGroupBox(QStringLiteral("Network Settings "), this);
+    txtPort = new QLineEdit(QStringLiteral("1193"), grpNetwork);
+    auto* networkLayout = new QHBoxLayout(grpNetwork);
+    networkLayout->addWidget(new QLabel(QStringLiteral("Port"), grpNetwork));
+    networkLayout->addWidget(txtPort);
+    grpNetwork->hide();
+
+    // The screen-saver switch is stored and applied, but the dialog offers no way to change it.
+    chkDisableSS = new QCheckBox(QStringLiteral("Disable Screensaver when active"), this);
+    chkDisableSS->setChecked(true);
+    chkDisableSS->hide();
+
+    HelpButton = plainButton(QStringLiteral("Help"), this);
+    Button1 = plainButton(QStringLiteral("Close"), this);
+
+    auto* groups = new QGridLayout;
+    groups->addWidget(grpSignalData, 0, 0);
+    groups->addWidget(grpBuffer, 0, 1);
+    groups->addWidget(grpCalibration, 1, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpButton);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(groups);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Controls carry their names as object names, so tests and other windows find them.
+    const std::pair<QObject*, const char*> names[] = {
+        {cboFsList, "cboFsList"},
+        {cboQuant, "cboQuant"},
+        {cboBufferSize, "cboBufferSize"},
+        {cboBuffers, "cboBuffers"},
+        {txtCorrectionFactor, "txtCorrectionFactor"},
+        {cboCorrectionUnits, "cboCorrectionUnits"},
+        {Label7, "Label7"},
+        {txtPort, "txtPort"},
+        {chkDisableSS, "chkDisableSS"},
+        {HelpButton, "HelpButton"},
+        {Button1, "Button1"},
+    };
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
+
+    // Lists run their handlers only on the user's choice, edits on every change of their text.
+    connect(cboFsList, &QComboBox::activated, this, &TfrmSettings::cboFsListChange);
+    connect(cboBufferSize, &QComboBox::activated, this, &TfrmSettings::cboBufferSizeChange);
+    connect(cboBuffers, &QComboBox::activated, this, &TfrmSettings::cboBuffersChange);
+    connect(cboQuant, &QComboBox::activated, this, &TfrmSettings::cboBuffersChange);
+    connect(txtCorrectionFactor, &QLineEdit::textChanged, this,
+            &TfrmSettings::txtCorrectionFactorChange);
+    connect(cboCorrectionUnits, &QComboBox::activated, this,
+            &TfrmSettings::txtCorrectionFactorChange);
+    connect(HelpButton, &QPushButton::clicked, this, &TfrmSettings::HelpButtonClick);
+    connect(Button1, &QPushButton::clicked, this, &TfrmSettings::Button1Click);
+    txtCorrectionFactor->installEventFilter(this);
+    Label7->installEventFilter(this);
+}
+
+void TfrmSettings::FormCreate() {
+    const OutputSettings loaded = loadOutputSettings(SettingsKey());
+    showSettings(loaded);
+    fs_ = loaded.fs;
+    c_ = loaded.c;
+
+    setWindowTitle(resText(ResId::SettingsCaption));
+    lblFs->setText(resText(ResId::SettingsSamplingRateLabel));
+    lblBufferSize->setText(resText(ResId::SettingsBufferSizeLabel));
+    lblBuffers->setText(resText(ResId::SettingsBuffersLabel));
+    HelpButton->setText(resText(ResId::SettingsHelpButton));
+
+    emit leftFrequencyUpdateRequested();
+    emit rightFrequencyUpdateRequested();
+}
+
+void TfrmSettings::showSettings(const OutputSettings& s) {
+    // Loading sets the controls without their change handlers; the derived values come with the
+    // record.
+    const QSignalBlocker blockText(txtCorrectionFactor);
+    cboFsList->setCurrentIndex(s.fsIndex);
+    cboQuant->setCurrentIndex(s.quantIndex);
+    cboBufferSize->setCurrentIndex(s.bufferSizeIndex);
+    cboBuffers->setCurrentIndex(s.buffersIndex);
+    txtCorrectionFactor->setText(s.correctionText);
+    cboCorrectionUnits->setCurrentIndex(s.correctionUnitIndex);
+    chkDisableSS->setChecked(s.disableScreenSaver);
+    txtPort->setText(s.port);
+}
+
+OutputSettings TfrmSettings::outputSettings() const {
+    OutputSettings s;
+    s.fsIndex = cboFsList->currentIndex();
+    s.quantIndex = cboQuant->currentIndex();
+    s.bufferSizeIndex = cboBufferSize->currentIndex();
+    s.buffersIndex = cboBuffers->currentIndex();
+    s.correctionText = txtCorrectionFactor->text();
+    s.correctionUnitIndex = cboCorrectionUnits->currentIndex();
+    s.disableScreenSaver = chkDisableSS->isChecked();
+    s.port = txtPort->text();
+    s.fs = fs_;
+    s.c = c_;
+    return s;
+}
+
+void TfrmSettings::FormClose() {
+    SettingsKey key;
+    storeOutputSettings(outputSettings(), key);
+    if (!key.commit())
+        qWarning("Quelmar: output settings not saved: %s", qUtf8Printable(key.errorText()));
+    emit generatorEnableRequested();
+    emit leftFrequencyUpdateRequested();
+}
+
+void TfrmSettings::done(int result) {
+    if (isVisible())
+        FormClose();
+    QDialog::done(result);
+}
+
+void TfrmSettings::cboFsListChange() {
+    emit switchOffRequested();
+    const int rate = outputSettings().samplingRate();
+    if (rate <= 0)
+        return;
+    fs_ = rate;
+    emit samplingRateChanged(fs_);
+}
+
+void TfrmSettings::cboBufferSizeChange() {
+    emit switchOffRequested();
+}
+
+void TfrmSettings::cboBuffersChange() {
+    emit switchOffRequested();
+}
+
+void TfrmSettings::txtCorrectionFactorChange() {
+    if (!updateCorrectionFactor(txtCorrectionFactor->text(), outputSettings().correctionUnit(), c_))
+        txtCorrectionFactor->setText(QStringLiteral("0"));
+}
+
+void TfrmSettings::txtCorrectionFactorExit() {
+    emit activationUpdateRequested();
+}
+
+void TfrmSettings::HelpButtonClick() {
+    openHelpTopic(HelpTopicOutputSettings);
+}
+
+void TfrmSettings::Button1Click() {
+    close();
+}
+
+void TfrmSettings::Label7Click() {
+    QDesktopServices::openUrl(QUrl(QLatin1String(CentArticleUrl)));
+}
+
+void TfrmSettings::setCentLinkHovered(bool hovered) {
+    QFont font = Label7->font();
+    font.setUnderline(hovered);
+    Label7->setFont(font);
+    QPalette palette = Label7->palette();
+    palette.setColor(QPalette::WindowText, hovered ? Qt::blue : Qt::black);
+    Label7->setPalette(palette);
+}
+
+bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtCorrectionFactor && event->type() == QEvent::FocusOut) {
+        // Leaving the edit for another control is an exit; the window losing activation or a
+        // pop-up taking the focus is not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtCorrectionFactorExit();
+    } else if (watched == Label7) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            setCentLinkHovered(true);
+            break;
+        case QEvent::Leave:
+            setCentLinkHovered(false);
+            break;
+        case QEvent::MouseButtonRelease:
+            Label7Click();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void limitFrequencyEdits(std::initializer_list<QLineEdit*> edits, int fs) {
+    const int nyquist = fs / 2;
+    for (QLineEdit* edit : edits) {
+        const auto value =
+            quelmar::IntlStrToFloat(edit->text().toStdString(), userDecimalSeparator());
+        if (value && *value > nyquist)
+            edit->setText(QString::number(nyquist));
+    }
+}
