@@ -1,18 +1,13 @@
 #include "synthesis/WaveFileWriter.h"
 
+#include "synthesis/ReplacingFile.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define QUELMAR_HAVE_POSIX 1
-#endif
 
 namespace quelmar {
 
@@ -35,97 +30,10 @@ std::string describeBytes(std::uint64_t bytes) {
     return text;
 }
 
-std::string systemError(int error) {
-    return std::error_code(error, std::generic_category()).message();
+WaveWriteResult failure(const char* action, const fs::path& target, std::error_code reason) {
+    return {WaveWriteResult::Status::Failed, std::string("Cannot ") + action + " the wave file " +
+                                                 target.string() + ": " + reason.message() + "."};
 }
-
-WaveWriteResult failure(std::string message) {
-    return {WaveWriteResult::Status::Failed, std::move(message)};
-}
-
-// The file being written. Unless it is committed, closing it removes what was written under
-// the temporary name, on every way out: failure, cancel or an exception from the source.
-class PartialFile {
-public:
-    PartialFile() = default;
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-    ~PartialFile() {
-        if (file_)
-            std::fclose(file_);
-        if (!temporary_.empty()) {
-            std::error_code ignored;
-            fs::remove(temporary_, ignored);
-        }
-    }
-
-    // Opens the destination itself (a device or pipe, where a rename makes no sense).
-    // Returns 0 or the errno of the failure, as do the other steps.
-    int openDirect(const fs::path& destination) {
-        file_ = std::fopen(destination.c_str(), "wb");
-        return file_ ? 0 : errno;
-    }
-
-    // Creates a new file beside the destination under a name nobody else uses.
-    int openTemporary(const fs::path& destination) {
-        static std::mt19937_64 names{std::random_device{}()};
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            // A hidden name beside the destination: ".tone.wav.<random>.part".
-            char suffix[24];
-            std::snprintf(suffix, sizeof suffix, ".%012llx.part",
-                          static_cast<unsigned long long>(names() & 0xFFFFFFFFFFFFull));
-            fs::path name = ".";
-            name += destination.filename();
-            name += suffix;
-            const fs::path candidate = destination.parent_path() / name;
-            // "x": fail rather than open a file that already exists (C11 exclusive creation).
-            file_ = std::fopen(candidate.c_str(), "wbx");
-            if (file_) {
-                temporary_ = candidate;
-                return 0;
-            }
-            if (errno != EEXIST)
-                return errno;
-        }
-        return EEXIST;
-    }
-
-    bool write(const std::uint8_t* data, std::size_t size) {
-        return std::fwrite(data, 1, size, file_) == size;
-    }
-
-    // Flushes and closes; for a temporary file also makes it durable and renames it into
-    // place. Returns 0 or the errno of the step that failed.
-    int commit(const fs::path& destination) {
-        int error = 0;
-        if (std::fflush(file_) != 0)
-            error = errno;
-#ifdef QUELMAR_HAVE_POSIX
-        if (error == 0 && !temporary_.empty() && ::fsync(::fileno(file_)) != 0)
-            error = errno;
-#endif
-        if (std::fclose(file_) != 0 && error == 0)
-            error = errno;
-        file_ = nullptr;
-        if (error != 0 || temporary_.empty())
-            return error;
-
-        std::error_code status;
-        const auto existing = fs::status(destination, status);
-        if (!status && fs::exists(existing))
-            fs::permissions(temporary_, existing.permissions(), status);
-        std::error_code renamed;
-        fs::rename(temporary_, destination, renamed);
-        if (renamed)
-            return renamed.value();
-        temporary_.clear();
-        return 0;
-    }
-
-private:
-    std::FILE* file_ = nullptr;
-    fs::path temporary_;
-};
 
 } // namespace
 
@@ -176,41 +84,11 @@ WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
         return {WaveWriteResult::Status::Refused, std::move(problem)};
     const WaveHeader header = MakeWaveHeader(format, frameCount);
 
-    // Writing through a link writes the linked file and keeps the link.
-    std::error_code error;
-    fs::path destination = target;
-    if (fs::is_symlink(fs::symlink_status(target, error)))
-        destination = fs::weakly_canonical(target, error);
-    if (error)
-        destination = target;
-    const auto existing = fs::status(destination, error);
-    if (fs::is_directory(existing))
-        return failure("Cannot write the wave file " + target.string() + ": it is a folder.");
-
-#ifdef QUELMAR_HAVE_POSIX
-    // The rename would replace a file that the user may not write; refuse as opening it would.
-    if (fs::is_regular_file(existing) && ::access(destination.c_str(), W_OK) != 0)
-        return failure("Cannot write the wave file " + target.string() + ": " + systemError(errno) +
-                       ".");
-#endif
-
-    PartialFile file;
-    const bool direct = fs::exists(existing) && !fs::is_regular_file(existing);
-    if (const int cause = direct ? file.openDirect(destination) : file.openTemporary(destination);
-        cause != 0) {
-        const fs::path folder =
-            destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
-        return failure("Cannot create the wave file " + target.string() +
-                       (direct ? "" : " in the folder " + folder.string()) + ": " +
-                       systemError(cause) + ".");
-    }
-    const auto writeFailure = [&target](int cause) {
-        return failure("Cannot write the wave file " + target.string() + ": " + systemError(cause) +
-                       ".");
-    };
-
-    if (!file.write(header.data(), header.size()))
-        return writeFailure(errno);
+    ReplacingFile file;
+    if (const std::error_code error = file.open(target))
+        return failure("create", target, error);
+    if (const std::error_code error = file.write(header))
+        return failure("write", target, error);
     const auto bytesPerFrame = static_cast<std::size_t>(format.bytesPerFrame());
     std::vector<std::uint8_t> block(
         static_cast<std::size_t>(std::min(frameCount, kWaveProgressInterval)) * bytesPerFrame);
@@ -221,12 +99,12 @@ WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
             static_cast<std::size_t>(std::min(kWaveProgressInterval, frameCount - done));
         const std::span<std::uint8_t> bytes(block.data(), frames * bytesPerFrame);
         source(done, bytes);
-        if (!file.write(bytes.data(), bytes.size()))
-            return writeFailure(errno);
+        if (const std::error_code error = file.write(bytes))
+            return failure("write", target, error);
         done += frames;
     }
-    if (const int cause = file.commit(destination); cause != 0)
-        return writeFailure(cause);
+    if (const std::error_code error = file.commit())
+        return failure("write", target, error);
     return {};
 }
 

@@ -56,10 +56,8 @@ struct WaveWriteResult {
 /// Writes a wave file of exactly `frameCount` frames, the count in its header: the caller
 /// makes sure its signal has that many frames before it calls.
 ///
-/// A regular file (or a new one) is written under a temporary name in the same folder and
-/// renamed into place at the end, so an existing file is never left half overwritten and a
-/// failed or cancelled export leaves nothing behind; an existing file's permissions are kept.
-/// Anything else that exists under the name, such as the null device, is written directly.
+/// The file is written as a ReplacingFile: an existing file is never left half overwritten, a
+/// failed or cancelled export leaves nothing behind, and the null device is written directly.
 /// An exception from the source or the hook removes the partial file and goes on to the caller.
 WaveWriteResult WriteWaveFile(const std::filesystem::path& target, const WaveFormat& format,
                               std::uint64_t frameCount, const WaveFrameSource& source,

@@ -1,5 +1,7 @@
 #include "synthesis/WaveFileWriter.h"
 
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -81,21 +83,7 @@ std::string run(const std::string& command) {
 
 class WaveFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quelmar-wavefile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    // Every name in the folder: a leftover temporary file shows up here.
-    std::vector<std::string> folderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> folderEntries() const { return folder_.entries(); }
 
     // After a refused, cancelled or failed write the folder holds what it held before: the
     // old file unchanged if there was one, and no leftover temporary file.
@@ -110,7 +98,7 @@ protected:
     }
 
     static constexpr const char* kOldContent = "keep me";
-    fs::path folder_;
+    quelmar::test::TemporaryFolder folder_;
 };
 
 TEST(WaveHeader, IsWrittenByteByByte) {
@@ -342,7 +330,7 @@ TEST_F(WaveFileTest, CannotCreateIsReportedWithTheReason) {
     };
     const Case cases[] = {
         {"missing folder", folder_ / "no such folder" / "tone.wav"},
-        {"a folder as the target", folder_},
+        {"a folder as the target", folder_.path()},
     };
     for (const auto& c : cases) {
         const WaveWriteResult result =
