@@ -56,6 +56,12 @@ QString resText(ResId id) {
 
     case ResId::HelpMissing:
         return QStringLiteral("Die Hilfeseite %1 wurde nicht gefunden.");
+    case ResId::HelpNotOpened:
+        return QStringLiteral("Die Hilfeseite %1 konnte nicht im Webbrowser geöffnet werden. Bitte "
+                              "prüfen Sie, ob ein Webbrowser als Standardprogramm für "
+                              "HTML-Dateien eingerichtet ist.");
+    case ResId::HelpTopicUnknown:
+        return QStringLiteral("Zum Hilfethema %1 gibt es keine Seite.");
     }
     return {};
 }

@@ -34,8 +34,10 @@ enum class ResId {
     // Generator window.
     NoSoundCard,
 
-    // Help.
+    // Help pages that cannot be opened; %1 is the page's path or the topic number.
     HelpMissing,
+    HelpNotOpened,
+    HelpTopicUnknown,
 };
 
 QString resText(ResId id);

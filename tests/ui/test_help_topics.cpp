@@ -1,0 +1,286 @@
+// The help pages as the build installs them beside the program, and the opener that the windows'
+// F1 and Help buttons use.
+#include "support/ScriptedDialogService.h"
+#include "ui/HelpTopics.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <set>
+#include <vector>
+
+namespace {
+
+QString pagesFolder() {
+    return QCoreApplication::applicationDirPath() + "/help/QLM_de";
+}
+
+// One page read as XML: the pages are written as well-formed HTML, so an unclosed or misnested
+// element is a parse error here, not a page the browser silently repairs.
+struct ParsedPage {
+    QString error;
+    QString lang;
+    QString charset;
+    QString title;
+    QStringList links; // every href and src, as written
+    QSet<QString> ids;
+    QStringList scriptFindings;
+};
+
+ParsedPage parsePage(const QString& path) {
+    ParsedPage page;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        page.error = "cannot open " + path;
+        return page;
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        page.error = "not valid UTF-8";
+        return page;
+    }
+
+    QXmlStreamReader xml(text);
+    bool inTitle = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString name = xml.name().toString().toLower();
+            const auto attributes = xml.attributes();
+            if (name == "html")
+                page.lang = attributes.value("lang").toString();
+            if (name == "meta" && attributes.hasAttribute("charset"))
+                page.charset = attributes.value("charset").toString().toLower();
+            if (name == "title")
+                inTitle = true;
+            if (name == "script")
+                page.scriptFindings << "<script>";
+            for (const auto& attribute : attributes) {
+                const QString attributeName = attribute.name().toString().toLower();
+                if (attributeName.startsWith("on"))
+                    page.scriptFindings << attributeName;
+                if (attributeName == "id")
+                    page.ids.insert(attribute.value().toString());
+                if (attributeName == "href" || attributeName == "src") {
+                    const QString target = attribute.value().toString();
+                    page.links << target;
+                    if (target.trimmed().toLower().startsWith("javascript:"))
+                        page.scriptFindings << target;
+                }
+            }
+        } else if (xml.isEndElement() && xml.name().toString().toLower() == "title") {
+            inTitle = false;
+        } else if (xml.isCharacters() && inTitle) {
+            page.title += xml.text().toString();
+        }
+    }
+    if (xml.hasError())
+        page.error = QString("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+    page.title = page.title.simplified();
+    return page;
+}
+
+bool isExternal(const QString& link) {
+    return link.startsWith("http://") || link.startsWith("https://") || link.startsWith("mailto:");
+}
+
+struct TopicCase {
+    int topic;
+    const char* fileName;
+    const char* title;
+};
+
+class InstalledTopicPage : public ::testing::TestWithParam<TopicCase> {};
+
+TEST_P(InstalledTopicPage, IsAGermanUtf8PageAtTheTopicsUrl) {
+    const TopicCase& c = GetParam();
+    const QString expectedPath = pagesFolder() + "/" + c.fileName;
+
+    EXPECT_EQ(helpPageFileName(c.topic), c.fileName);
+    EXPECT_EQ(QFileInfo(helpPageUrl(c.topic).toLocalFile()).canonicalFilePath(),
+              QFileInfo(expectedPath).canonicalFilePath());
+    ASSERT_TRUE(QFileInfo(expectedPath).isFile())
+        << "not installed: " << expectedPath.toStdString();
+
+    const ParsedPage page = parsePage(expectedPath);
+    ASSERT_TRUE(page.error.isEmpty()) << c.fileName << ": " << page.error.toStdString();
+    EXPECT_EQ(page.lang, "de");
+    EXPECT_EQ(page.charset, "utf-8");
+    EXPECT_EQ(page.title, QString::fromUtf8(c.title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Topics, InstalledTopicPage,
+    ::testing::Values(
+        TopicCase{HelpGeneratorWindow, "topic1.html", "Das Generatorfenster – Quelmar-Hilfe"},
+        TopicCase{HelpOutputSettings, "topic2.html", "Soundkarteneinstellungen – Quelmar-Hilfe"},
+        TopicCase{HelpScripts, "topic4.html", "Skripte – Quelmar-Hilfe"},
+        TopicCase{HelpFileMenu, "topic5.html", "Das Menü Datei – Quelmar-Hilfe"},
+        TopicCase{HelpPresetsMenu, "topic6.html", "Speicher und Presets – Quelmar-Hilfe"},
+        TopicCase{HelpIntroduction, "topic10.html", "Einführung – Quelmar-Hilfe"}),
+    [](const auto& info) { return "Topic" + std::to_string(info.param.topic); });
+
+TEST(HelpPages, EveryTopicHasAPageAndNoOtherNumberHasOne) {
+    const std::set<int> topics(helpTopicNumbers().begin(), helpTopicNumbers().end());
+    EXPECT_EQ(topics, (std::set<int>{1, 2, 4, 5, 6, 10}));
+    for (int topic = -1; topic <= 12; ++topic) {
+        SCOPED_TRACE(topic);
+        EXPECT_EQ(helpPageFileName(topic).isEmpty(), topics.count(topic) == 0);
+        EXPECT_EQ(helpPageUrl(topic).isEmpty(), topics.count(topic) == 0);
+    }
+}
+
+// Every page of the folder, the topic pages and the pages they link to: links between pages,
+// to the style sheet and to anchors all resolve, each page carries the navigation to every
+// topic, and nothing runs script.
+TEST(HelpPages, LinksResolveAndEveryPageNavigatesToEveryTopic) {
+    const QDir folder(pagesFolder());
+    const QStringList pages = folder.entryList({"*.html"}, QDir::Files, QDir::Name);
+    ASSERT_GE(pages.size(), static_cast<qsizetype>(helpTopicNumbers().size()));
+
+    std::map<QString, ParsedPage> parsed;
+    for (const QString& name : pages)
+        parsed[name] = parsePage(folder.filePath(name));
+
+    for (const auto& [name, page] : parsed) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+        EXPECT_EQ(page.lang, "de");
+        EXPECT_FALSE(page.title.isEmpty());
+        EXPECT_TRUE(page.scriptFindings.isEmpty()) << page.scriptFindings.join(", ").toStdString();
+
+        QSet<QString> linkedFiles;
+        for (const QString& link : page.links) {
+            if (isExternal(link))
+                continue;
+            SCOPED_TRACE(link.toStdString());
+            const qsizetype hash = link.indexOf('#');
+            const QString file = hash < 0 ? link : link.left(hash);
+            const QString fragment = hash < 0 ? QString() : link.mid(hash + 1);
+            const QString target = file.isEmpty() ? name : QDir::cleanPath(file);
+            EXPECT_FALSE(target.startsWith("..") || QDir::isAbsolutePath(target))
+                << "leaves the help folder";
+            EXPECT_TRUE(QFileInfo(folder.filePath(target)).isFile()) << "missing target";
+            if (!fragment.isEmpty()) {
+                const auto targetPage = parsed.find(target);
+                ASSERT_NE(targetPage, parsed.end()) << "anchor into a file that is no page";
+                EXPECT_TRUE(targetPage->second.ids.contains(fragment)) << "missing anchor";
+            }
+            linkedFiles.insert(target);
+        }
+        for (int topic : helpTopicNumbers()) {
+            if (helpPageFileName(topic) != name) {
+                EXPECT_TRUE(linkedFiles.contains(helpPageFileName(topic)))
+                    << "no link to topic " << topic;
+            }
+        }
+    }
+}
+
+// A help folder of the test's own, with an opener that records instead of starting a browser.
+struct RecordingHelp {
+    QTemporaryDir dir;
+    std::vector<QUrl> opened;
+    bool openerSucceeds = true;
+
+    HelpTopics help() {
+        return HelpTopics(dir.path(), [this](const QUrl& url) {
+            opened.push_back(url);
+            return openerSucceeds;
+        });
+    }
+    void writePage(int topic) {
+        QFile page(QDir(dir.path()).filePath(helpPageFileName(topic)));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<!DOCTYPE html><html lang=\"de\"><title>x</title></html>");
+    }
+};
+
+TEST(HelpTopicsOpen, OpensOnlyAnExistingPageOfAKnownTopic) {
+    RecordingHelp folder;
+    ASSERT_TRUE(folder.dir.isValid());
+
+    EXPECT_FALSE(folder.help().open(HelpOutputSettings)) << "page not written yet";
+    EXPECT_FALSE(folder.help().open(3)) << "no topic 3";
+    EXPECT_TRUE(folder.opened.empty());
+
+    folder.writePage(HelpOutputSettings);
+    EXPECT_TRUE(folder.help().open(HelpOutputSettings));
+    ASSERT_EQ(folder.opened.size(), 1u);
+    EXPECT_TRUE(folder.opened[0].isLocalFile());
+    EXPECT_EQ(folder.opened[0].toLocalFile(), QDir(folder.dir.path()).filePath("topic2.html"));
+
+    folder.openerSucceeds = false;
+    EXPECT_FALSE(folder.help().open(HelpOutputSettings)) << "the desktop's failure is reported";
+}
+
+TEST(HelpTopicsOpen, UnknownInstalledTopicReportsFalseAndTellsTheUser) {
+    ScriptedDialogService dialogs;
+    for (int topic : {0, 3, 7, 11, -4}) {
+        dialogs.clear();
+        EXPECT_FALSE(openHelpTopic(topic)) << topic;
+        ASSERT_EQ(dialogs.asked().size(), 1u) << topic;
+        EXPECT_EQ(dialogs.asked()[0].text,
+                  QString("Zum Hilfethema %1 gibt es keine Seite.").arg(topic));
+    }
+}
+
+struct ShowCase {
+    const char* name;
+    int topic;
+    bool pageWritten;
+    bool openerSucceeds;
+    bool opened;
+    const char* messagePart; // empty: no message
+};
+
+class HelpTopicsShow : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(HelpTopicsShow, TellsTheUserWhyNoPageOpened) {
+    const ShowCase& c = GetParam();
+    RecordingHelp folder;
+    ASSERT_TRUE(folder.dir.isValid());
+    if (c.pageWritten)
+        folder.writePage(c.topic);
+    folder.openerSucceeds = c.openerSucceeds;
+    ScriptedDialogService dialogs;
+
+    EXPECT_EQ(folder.help().show(c.topic), c.opened);
+
+    const QString part = QString::fromUtf8(c.messagePart);
+    if (part.isEmpty()) {
+        EXPECT_TRUE(dialogs.asked().empty());
+        return;
+    }
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    const auto& shown = dialogs.asked()[0];
+    EXPECT_EQ(shown.caption, "Quelmar");
+    EXPECT_EQ(shown.icon, MessageIcon::Error);
+    EXPECT_TRUE(shown.text.contains(part)) << shown.text.toStdString();
+    const QString path = folder.help().pagePath(c.topic);
+    if (!path.isEmpty()) {
+        EXPECT_TRUE(shown.text.contains(QDir::toNativeSeparators(path))) << "names the page";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpTopicsShow,
+                         ::testing::Values(ShowCase{"Opened", HelpScripts, true, true, true, ""},
+                                           ShowCase{"PageMissing", HelpScripts, false, true, false,
+                                                    "wurde nicht gefunden."},
+                                           ShowCase{"BrowserFailed", HelpIntroduction, true, false,
+                                                    false,
+                                                    "konnte nicht im Webbrowser geöffnet werden."},
+                                           ShowCase{"UnknownTopic", 3, false, true, false,
+                                                    "Zum Hilfethema 3 gibt es keine Seite."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
