@@ -1,0 +1,35 @@
+#pragma once
+
+// The program's command line. Options that start with "--" are the program's own (--help,
+// --version) and never count as the argument; of the rest only the first counts, tested as a
+// case-sensitive substring:
+//   contains "/nosplash"                 no start-up picture
+//   contains "."                         the example presets are not loaded
+//   an existing file containing ".qls"   run as a script with the windows hidden, then end
+//   an existing file containing ".qlm"   loaded as a preset file
+// Further arguments are ignored. A lone "--" ends the options: what follows is argument only.
+
+#include <functional>
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    Action action = Action::Run;
+    QString error;    // for Action::Error: what was wrong
+    QString argument; // the first argument; empty when there is none
+
+    bool showSplash = true;
+    bool loadExamplePresets = true;
+    QString scriptFile; // the argument when it names an existing script file
+    QString presetFile; // the argument when it names an existing preset file
+};
+
+// Reads the arguments after the program name. `isFile` tells whether a path names an existing
+// file (links followed); the program passes the real file system.
+CommandLine parseCommandLine(const QStringList& arguments,
+                             const std::function<bool(const QString&)>& isFile);
+CommandLine parseCommandLine(const QStringList& arguments);
+
+QString commandLineHelp();
+QString versionText();

@@ -1,0 +1,76 @@
+#include "shell/Startup.h"
+
+#include "shell/TfrmStartSplash.h"
+#include "ui/ResourceText.h"
+#include "ui/TfrmSettings.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+// Ends the message loop once the watched window has really closed (its close handler may refuse).
+class QuitWhenClosed : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            auto* window = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, this, [window] {
+                if (!window->isVisible())
+                    QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+ProgramWindows::ProgramWindows() = default;
+ProgramWindows::~ProgramWindows() {
+    // The dialog talks to the generator window, so it goes first.
+    settings.reset();
+    generator.reset();
+}
+ProgramWindows::ProgramWindows(ProgramWindows&&) noexcept = default;
+
+ProgramWindows createProgramWindows(const CommandLine& line) {
+    QCoreApplication::setOrganizationName(resText(ResId::MakerName));
+    QCoreApplication::setApplicationName(resText(ResId::ProductName));
+
+    auto splash = std::make_unique<TfrmStartSplash>();
+    ProgramWindows windows;
+
+    windows.generator = std::make_unique<QMainWindow>();
+    windows.generator->setWindowTitle(resText(ResId::ProductName));
+    // Later windows are created here, in this order: the script popup, the frequency slider,
+    // the About window and the waveform scope.
+
+    if (line.showSplash) {
+        splash->fadeIn();
+        splash->waitForClick();
+    }
+
+    windows.settings = std::make_unique<TfrmSettings>();
+    windows.settings->FormCreate();
+    // The progress window of the wave export is created here.
+
+    if (line.showSplash) {
+        splash->fadeOut();
+        splash.reset();
+    }
+    // Then the frequency display, whose creation restores the generator window's settings.
+    return windows;
+}
+
+int runMessageLoop(ProgramWindows& windows) {
+    QuitWhenClosed quitWhenClosed;
+    windows.generator->installEventFilter(&quitWhenClosed);
+    QApplication::setQuitOnLastWindowClosed(false);
+    windows.generator->show();
+    return QApplication::exec();
+}

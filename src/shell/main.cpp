@@ -1,0 +1,58 @@
+// Quelmar: a two-channel audio test-signal generator.
+#include "shell/CommandLine.h"
+#include "shell/Startup.h"
+
+#include <cstdio>
+#include <QApplication>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Answers --help, --version and unknown options; returns false when the program should run.
+bool answerCommandLine(const CommandLine& line, int& exitCode) {
+    switch (line.action) {
+    case CommandLine::Action::Run:
+        return false;
+    case CommandLine::Action::ShowHelp:
+        std::fputs(qPrintable(commandLineHelp()), stdout);
+        exitCode = 0;
+        return true;
+    case CommandLine::Action::ShowVersion:
+        std::fputs(qPrintable(versionText()), stdout);
+        exitCode = 0;
+        return true;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "quelmar: %s\nTry 'quelmar --help'.\n", qPrintable(line.error));
+        exitCode = 2;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    // Help and version need no display, so they are answered before the window system starts.
+    const CommandLine early = parseCommandLine(argumentsOf(argc, argv));
+    if (early.action == CommandLine::Action::ShowHelp ||
+        early.action == CommandLine::Action::ShowVersion) {
+        answerCommandLine(early, exitCode);
+        return exitCode;
+    }
+
+    QApplication app(argc, argv);
+    // Qt has taken its own options (-platform, -style ...) out of the arguments by now.
+    const CommandLine line = parseCommandLine(QCoreApplication::arguments().mid(1));
+    if (answerCommandLine(line, exitCode))
+        return exitCode;
+
+    ProgramWindows windows = createProgramWindows(line);
+    return runMessageLoop(windows);
+}
