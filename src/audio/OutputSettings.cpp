@@ -1,5 +1,6 @@
 #include "audio/OutputSettings.h"
 
+#include "audio/TAudioOut.h"
 #include "persistence/SettingsKey.h"
 #include "synthesis/Numbers.h"
 
@@ -98,6 +99,13 @@ void storeOutputSettings(const OutputSettings& s, SettingsKey& key) {
     key.writeString(QStringLiteral("txtCorrectionFactor"), s.correctionText);
     key.writeInteger(QStringLiteral("cboCorrectionUnits"), s.correctionUnitIndex);
     key.writeString(QStringLiteral("txtPort"), s.port);
+}
+
+void applyOutputSettings(const OutputSettings& s, TAudioIO& out) {
+    out.setFrameRate(s.fs);
+    out.setQuantization(s.quantisation());
+    out.setNumBuffers(s.bufferCount());
+    out.setBufferSize(s.bufferSize());
 }
 
 bool updateCorrectionFactor(const QString& text, quelmar::CorrectionUnit unit, double& c) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class SettingsKey;
+class TAudioIO;
 
 struct OutputSettings {
     static constexpr std::array<int, 10> SamplingRates{8000,  11025, 22050,  44100,  48000,
@@ -59,6 +60,11 @@ OutputSettings loadOutputSettings(const SettingsKey& key);
 
 // Writes all eight values; commit() on the key reports whether they reached the file.
 void storeOutputSettings(const OutputSettings& settings, SettingsKey& key);
+
+// Hands what the playback control reads at every start to the streaming component: the rate fs,
+// the quantisation and the buffer count and size (the count first, as the size allocates that
+// many buffers). The component applies its own limits. Call it only while the output is closed.
+void applyOutputSettings(const OutputSettings& settings, TAudioIO& out);
 
 // The correction-factor rule: c for the settings' correction text and unit, read with the
 // user's decimal separator. Returns false when the text is not a number (the dialog then sets

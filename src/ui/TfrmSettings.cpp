@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int HelpTopicOutputSettings = 2;
-
 const char* const CentArticleUrl = "https://en.wikipedia.org/wiki/Cent_(music)";
 
 template <std::size_t N> QComboBox* numberList(const std::array<int, N>& items, QWidget* parent) {
@@ -236,7 +234,7 @@ void TfrmSettings::txtCorrectionFactorExit() {
 }
 
 void TfrmSettings::HelpButtonClick() {
-    openHelpTopic(HelpTopicOutputSettings);
+    openHelpTopic(HelpOutputSettings);
 }
 
 void TfrmSettings::Button1Click() {

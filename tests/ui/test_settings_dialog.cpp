@@ -1,5 +1,6 @@
 // The output settings dialog: loading with its fallbacks from a prepared settings file, storing
 // on every close, and what a new sampling rate, buffer setting or correction does.
+#include "audio/TAudioOut.h"
 #include "persistence/SettingsKey.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
@@ -278,6 +279,20 @@ TEST_P(Changes, BufferAndQuantisationChangesSwitchOffAndKeepTheRate) {
     EXPECT_EQ(s.bufferCount(), 3);
     EXPECT_EQ(s.quantisation(), 24);
     EXPECT_EQ(s.samplingRate(), 11025);
+}
+
+TEST_P(Changes, TheStreamingComponentGetsTheChosenRateFormatAndBuffers) {
+    userChooses(dialog.cboFsList, 4);
+    userChooses(dialog.cboQuant, 1);
+    userChooses(dialog.cboBuffers, 0);
+    userChooses(dialog.cboBufferSize, 4);
+    TAudioOut out(AudioBackend::Null);
+    out.setStereo(true);
+    applyOutputSettings(dialog.outputSettings(), out);
+    EXPECT_EQ(out.FrameRate(), 48000);
+    EXPECT_EQ(out.Quantization(), 24);
+    EXPECT_EQ(out.NumBuffers(), 2);
+    EXPECT_EQ(out.BufferSize(), 32766) << "32768 bytes in whole 6-byte frames";
 }
 
 TEST_P(Changes, TypedCorrectionsSetTheFactor) {
