@@ -3,6 +3,7 @@
 #include "synthesis/RandomSource.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -15,9 +16,64 @@ inline double shapeNoise(double x, double exponent) {
     return x < 0.0 ? -magnitude : magnitude;
 }
 
-// White noise in [-1, 1), shaped.
-inline double whiteNoise(RandomSource& random, double exponent) {
-    return shapeNoise(2.0 * random.uniform() - 1.0, exponent);
+// The same shaping for one fixed exponent, about twice as fast as the library's power function
+// for the exponents of pink noise (0 < e <= 2) and within a few units in the last place of it,
+// so that a rounded sample differs from the plain formula only where that lies within a hair
+// of a rounding tie. For |x| = m × 2^-k with m in [1, 2): |x|^e = (2^-k)^e × c^e × (1 + t)^e,
+// where c is the nearest lower of 1024 nodes in [1, 2) and t = (m - c) / c < 2^-10. The first
+// two factors come from tables built with the library's power function; the last is its
+// binomial series to t^4, whose next term is below 2^-55 for these exponents. Other exponents and
+// subnormal inputs use std::pow.
+class NoiseShaper {
+public:
+    NoiseShaper();
+
+    // Rebuilds the tables when the exponent changed (a few microseconds).
+    void setExponent(double exponent) {
+        if (exponent != exponent_)
+            rebuild(exponent);
+    }
+    double exponent() const { return exponent_; }
+
+    double shape(double x) const {
+        const double magnitude = std::fabs(x);
+        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+        const auto biased = static_cast<int>(bits >> 52);
+        if (!fast_ || biased == 0 || biased > kExponentBias)
+            return shapeNoise(x, exponent_);
+        const int k = kExponentBias - biased;
+        const auto node = static_cast<int>((bits >> (52 - kNodeBits)) & (kNodeCount - 1));
+        const double m = std::bit_cast<double>((bits & kMantissaMask) | kOneBits);
+        const double t = (m - nodeValue(node)) * kNodeReciprocals[node];
+        double series = coefficients_[kSeriesDegree];
+        for (int i = kSeriesDegree - 1; i >= 1; --i)
+            series = coefficients_[i] + t * series;
+        const double power = scalePowers_[k] * nodePowers_[node] * (1.0 + t * series);
+        return x < 0.0 ? -power : power;
+    }
+
+private:
+    static constexpr int kExponentBias = 1023;
+    static constexpr int kNodeBits = 10;
+    static constexpr int kNodeCount = 1 << kNodeBits;
+    static constexpr int kSeriesDegree = 4;
+    static constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 52) - 1;
+    static constexpr std::uint64_t kOneBits = std::uint64_t{kExponentBias} << 52;
+    static constexpr double nodeValue(int node) { return 1.0 + node / double{kNodeCount}; }
+    static const std::array<double, kNodeCount> kNodeReciprocals;
+
+    void rebuild(double exponent);
+
+    double exponent_;
+    bool fast_ = false;
+    std::array<double, kSeriesDegree + 1> coefficients_{};
+    std::array<double, kExponentBias> scalePowers_{}; // (2^-k)^e for k = 0 .. 1022
+    std::array<double, kNodeCount> nodePowers_{};     // c^e
+};
+
+// White noise in [-1, 1), before shaping.
+inline double whiteNoise(RandomSource& random) {
+    return 2.0 * random.uniform() - 1.0;
 }
 
 // Pink noise as a Voss-style sum of 13 random rows, each held for a different number of
@@ -27,52 +83,52 @@ class PinkRows {
 public:
     static constexpr int kRowCount = 13;
 
-    // The next value for the frame counter n (n >= 0), shaped with the channel's exponent.
-    double next(std::int64_t n, RandomSource& random, double exponent) {
+    PinkRows();
+
+    // The next value in [-1, 1] for the frame counter n (n >= 0), before shaping.
+    double next(std::int64_t n, RandomSource& random) {
         rows_[0] = random.uniform();
-        const auto position = static_cast<std::uint64_t>(n);
-        for (int row = 1; row < kRowCount; ++row) {
-            if ((position & kSchedule[row].mask) == kSchedule[row].offset)
-                rows_[row] = random.uniform();
+        // Every row's period divides 2048, so n mod 2048 tells which rows are due, in row
+        // order; most frames draw none or one.
+        std::uint32_t due = kDueRows[static_cast<std::uint64_t>(n) & (kCycle - 1)];
+        if (due != 0) {
+            const int highest = std::bit_width(due) - 1;
+            while (due != 0) {
+                rows_[std::countr_zero(due)] = random.uniform();
+                due &= due - 1;
+            }
+            updateTailSums(highest);
         }
-        double sum = 0.0;
-        for (double value : rows_)
-            sum += value;
-        return shapeNoise(sum / 6.5 - 1.0, exponent);
+        return sum() / 6.5 - 1.0;
     }
+
+    // The sum of the 13 rows, added from the slowest row to row 0:
+    // rows[0] + (rows[1] + (... + (rows[11] + rows[12]))). Holding the partial sums of the slow
+    // rows makes this one addition per sample instead of a chain of twelve.
+    double sum() const { return rows_[0] + tailSums_[1]; }
 
     // Before a signal: rows 0 to 11 start from 0; the slowest row keeps its last value.
     void clearForNewSignal() {
         for (int row = 0; row < kRowCount - 1; ++row)
             rows_[row] = 0.0;
+        updateTailSums(kRowCount - 1);
     }
 
     const std::array<double, kRowCount>& rows() const { return rows_; }
 
 private:
-    // Row k takes a new value when n mod (mask + 1) equals offset. Rows 8 and 9 both change
-    // every 256 samples, at different offsets.
-    struct Due {
-        std::uint64_t mask;
-        std::uint64_t offset;
-    };
-    static constexpr std::array<Due, kRowCount> kSchedule{{
-        {0, 0}, // row 0: every call (handled above)
-        {1, 1},
-        {3, 2},
-        {7, 4},
-        {15, 14},
-        {31, 15},
-        {63, 31},
-        {127, 64},
-        {255, 129},
-        {255, 238},
-        {511, 474},
-        {1023, 875},
-        {2047, 1875},
-    }};
+    static constexpr std::uint64_t kCycle = 2048;
+    // Bit k of kDueRows[n mod 2048] is set when row k (1 .. 12) takes a new value at n.
+    static const std::array<std::uint16_t, kCycle> kDueRows;
+
+    // tailSums_[k] = rows[k] + tailSums_[k + 1]; refreshed from row `from` down to row 1.
+    void updateTailSums(int from) {
+        for (int row = from; row >= 1; --row)
+            tailSums_[row] = rows_[row] + tailSums_[row + 1];
+    }
 
     std::array<double, kRowCount> rows_{};
+    std::array<double, kRowCount + 1> tailSums_{};
 };
 
 // One bit of a maximum-length sequence from the register R with top bit T = 2^(L-1): the

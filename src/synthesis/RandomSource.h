@@ -16,7 +16,11 @@ public:
 
     // Uniform in [0, 1), with 53 random bits: every double the interval can hold at that
     // spacing is equally likely.
-    double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+    // (Converted through a signed integer: the value fits, and the signed conversion is one
+    // instruction where the unsigned one is a branch.)
+    double uniform() {
+        return static_cast<double>(static_cast<std::int64_t>(next() >> 11)) * 0x1.0p-53;
+    }
 
     std::uint64_t next() {
         const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;

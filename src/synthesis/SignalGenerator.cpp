@@ -4,6 +4,7 @@
 #include "synthesis/SampleFormat.h"
 #include "synthesis/WaveShapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,34 @@ WaveFunction waveFromNumber(int number) {
     if (number < 0 || number >= kWaveFunctionCount)
         return WaveFunction::Silence;
     return static_cast<WaveFunction>(number);
+}
+
+// Calls f.template operator()<Wave>() with the wave function as a compile-time value, so a
+// loop over many samples can be specialised for it. Numbers outside the list play as Silence.
+template <class F> decltype(auto) withWaveFunction(WaveFunction wave, F&& f) {
+    switch (wave) {
+    case WaveFunction::Sine:
+        return f.template operator()<WaveFunction::Sine>();
+    case WaveFunction::Square:
+        return f.template operator()<WaveFunction::Square>();
+    case WaveFunction::Triangular:
+        return f.template operator()<WaveFunction::Triangular>();
+    case WaveFunction::Sawtooth:
+        return f.template operator()<WaveFunction::Sawtooth>();
+    case WaveFunction::WhiteNoise:
+        return f.template operator()<WaveFunction::WhiteNoise>();
+    case WaveFunction::PinkNoise:
+        return f.template operator()<WaveFunction::PinkNoise>();
+    case WaveFunction::SinePulse:
+        return f.template operator()<WaveFunction::SinePulse>();
+    case WaveFunction::DiracPulse:
+        return f.template operator()<WaveFunction::DiracPulse>();
+    case WaveFunction::Mls:
+        return f.template operator()<WaveFunction::Mls>();
+    case WaveFunction::Silence:
+    default:
+        return f.template operator()<WaveFunction::Silence>();
+    }
 }
 
 } // namespace
@@ -84,9 +113,8 @@ double SignalGenerator::modulationGain(const ChannelState& state, ModFunction fu
     return 1.0 - state.ModDepth * 0.5 * (m + 1.0);
 }
 
-template <Channel Ch>
-inline std::int32_t SignalGenerator::nextSample(WaveFunction wave,
-                                                const ChannelControls& controls) {
+template <Channel Ch, WaveFunction Wave>
+inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls) {
     ChannelState& s = channels_[index(Ch)];
     s.Phase += s.PhaseIncrement;
     if (!controls.sweep) {
@@ -109,44 +137,56 @@ inline std::int32_t SignalGenerator::nextSample(WaveFunction wave,
         p += s.PhaseOffset;
     const std::int64_t n = values_.SampleCounter;
 
-    switch (wave) {
-    case WaveFunction::Sine:
+    if constexpr (Wave == WaveFunction::Sine) {
         return roundSample(std::sin(p) * amplitude, maxSample);
-    case WaveFunction::Square:
+    } else if constexpr (Wave == WaveFunction::Square) {
         return roundSample(sign(std::sin(p)) * amplitude, maxSample);
-    case WaveFunction::Triangular:
+    } else if constexpr (Wave == WaveFunction::Triangular) {
         return roundSample(triangle(p) * amplitude, maxSample);
-    case WaveFunction::Sawtooth:
+    } else if constexpr (Wave == WaveFunction::Sawtooth) {
         // A plain ramp whose slope follows the current frequency; the right channel's phase
         // offset is in its starting value, not here.
         s.SawValue += 2.0 * s.PhaseIncrement / kTwoPi;
         if (s.SawValue > 1.0)
             s.SawValue -= 2.0;
         return roundSample(maxSample * s.Gain * s.ModGain * s.SawValue, maxSample);
-    case WaveFunction::WhiteNoise:
-        return roundSample(whiteNoise(random_, s.CrestExponent) * amplitude, maxSample);
-    case WaveFunction::PinkNoise:
-        return roundSample(pinkRows_.next(n, random_, s.CrestExponent) * amplitude, maxSample);
-    case WaveFunction::SinePulse: {
+    } else if constexpr (Wave == WaveFunction::WhiteNoise) {
+        // The shaper's exponent is brought up to date before a run of samples.
+        return roundSample(shapers_[index(Ch)].shape(whiteNoise(random_)) * amplitude, maxSample);
+    } else if constexpr (Wave == WaveFunction::PinkNoise) {
+        return roundSample(shapers_[index(Ch)].shape(pinkRows_.next(n, random_)) * amplitude,
+                           maxSample);
+    } else if constexpr (Wave == WaveFunction::SinePulse) {
         if (n > s.PulseLength)
             return 0;
         const std::int32_t value = roundSample(std::sin(p) * amplitude, maxSample);
         return controls.logarithmic ? -value : value;
-    }
-    case WaveFunction::DiracPulse:
+    } else if constexpr (Wave == WaveFunction::DiracPulse) {
         // Always full scale: amplitude and modulation do not apply.
         if (n != 0)
             return 0;
         return controls.logarithmic ? -maxSample : maxSample;
-    case WaveFunction::Mls:
+    } else if constexpr (Wave == WaveFunction::Mls) {
         return roundSample((2 * mlsNextBit(s.MlsRegister, s.MlsTopBit) - 1) * amplitude, maxSample);
-    case WaveFunction::Silence:
-    default:
-        return 0;
+    } else {
+        return 0; // Silence
     }
 }
 
+template <Channel Ch>
+inline std::int32_t SignalGenerator::nextSample(WaveFunction wave,
+                                                const ChannelControls& controls) {
+    return withWaveFunction(wave,
+                            [&]<WaveFunction Wave>() { return nextSample<Ch, Wave>(controls); });
+}
+
+void SignalGenerator::updateShapers() {
+    for (Channel ch : kChannels)
+        shapers_[index(ch)].setExponent(channels_[index(ch)].CrestExponent);
+}
+
 std::int32_t SignalGenerator::WaveFunc(int no) {
+    updateShapers();
     if (no >= kRightWaveOffset)
         return nextSample<Channel::Right>(waveFromNumber(no - kRightWaveOffset),
                                           controls_[index(Channel::Right)]);
@@ -154,6 +194,7 @@ std::int32_t SignalGenerator::WaveFunc(int no) {
 }
 
 std::int32_t SignalGenerator::WaveFuncMono(int no) {
+    updateShapers();
     return nextSample<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)]);
 }
 
@@ -178,7 +219,10 @@ void SignalGenerator::restartPass(bool stereo, const ControlSnapshot& controls) 
     }
 }
 
-template <int SampleBytes, bool Stereo>
+// Per frame, the samples of both channels in call order (left first: the noise generators
+// share one random source and the pink rows). With a fixed wave function for the whole run the
+// dispatch disappears from the loop; kAnyWave dispatches per sample.
+template <int SampleBytes, bool Stereo, int FixedWave>
 void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                                    const FrameRules& rules) {
     const ControlSnapshot controls = controls_;
@@ -188,31 +232,63 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     const std::int32_t rightOn = channels_[index(Channel::Right)].ChannelOn;
     const bool copyLeft = rules.sameAsLeft && !rules.wholePass;
     const std::int64_t total = values_.TotalSamples;
+    updateShapers();
 
-    for (std::int64_t frame = 0; frame < frames; ++frame) {
-        const std::int64_t n = values_.SampleCounter;
-        if (rules.wholePass || rules.repeat || n < total) {
-            if constexpr (Stereo) {
-                const std::int32_t l = nextSample<Channel::Left>(left.waveFunction, left) * leftOn;
-                const std::int32_t r =
-                    copyLeft ? l : nextSample<Channel::Right>(right.waveFunction, right) * rightOn;
-                out = putSample<SampleBytes>(out, l);
-                out = putSample<SampleBytes>(out, r);
+    const auto sample = [&]<Channel Ch>(const ChannelControls& channelControls) {
+        if constexpr (FixedWave == kAnyWave)
+            return nextSample<Ch>(channelControls.waveFunction, channelControls);
+        else
+            return nextSample<Ch, static_cast<WaveFunction>(FixedWave)>(channelControls);
+    };
+
+    constexpr int kChannelsPerFrame = Stereo ? 2 : 1;
+    // Samples are computed into a local block and written out as bytes afterwards: byte stores
+    // may alias any object, and interleaved with the computation they would force the state
+    // to be reloaded from memory for every sample.
+    constexpr std::int64_t kBlockFrames = 256;
+    std::int32_t block[kBlockFrames * kChannelsPerFrame];
+
+    for (std::int64_t done = 0; done < frames;) {
+        const std::int64_t count = std::min(kBlockFrames, frames - done);
+        std::int32_t* next = block;
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::int64_t n = values_.SampleCounter;
+            if (rules.wholePass || rules.repeat || n < total) {
+                if constexpr (Stereo) {
+                    const std::int32_t l = sample.template operator()<Channel::Left>(left) * leftOn;
+                    *next++ = l;
+                    *next++ =
+                        copyLeft ? l : sample.template operator()<Channel::Right>(right) * rightOn;
+                } else {
+                    *next++ = sample.template operator()<Channel::Left>(left);
+                }
             } else {
-                out =
-                    putSample<SampleBytes>(out, nextSample<Channel::Left>(left.waveFunction, left));
+                for (int c = 0; c < kChannelsPerFrame; ++c)
+                    *next++ = 0;
             }
-        } else {
-            constexpr int frameBytes = SampleBytes * (Stereo ? 2 : 1);
-            std::memset(out, 0, frameBytes);
-            out += frameBytes;
+            values_.SampleCounter = n + 1;
+            // ">=" rather than "==": a pass shortened while playing, or Repeat switched on
+            // after the end, starts a new pass instead of running on past its end.
+            if (rules.repeat && !rules.wholePass && values_.SampleCounter >= total)
+                restartPass(Stereo, controls);
         }
-        values_.SampleCounter = n + 1;
-        // ">=" rather than "==": a pass shortened while playing, or Repeat switched on after
-        // the end, starts a new pass instead of running on past its end.
-        if (rules.repeat && !rules.wholePass && values_.SampleCounter >= total)
-            restartPass(Stereo, controls);
+        for (const std::int32_t* s = block; s != next; ++s)
+            out = putSample<SampleBytes>(out, *s);
+        done += count;
     }
+}
+
+template <int SampleBytes, bool Stereo>
+void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
+                                   const FrameRules& rules) {
+    const WaveFunction leftWave = controls_[index(Channel::Left)].waveFunction;
+    const bool oneWave = !Stereo || (rules.sameAsLeft && !rules.wholePass) ||
+                         controls_[index(Channel::Right)].waveFunction == leftWave;
+    if (!oneWave)
+        return renderFrames<SampleBytes, Stereo, kAnyWave>(out, frames, rules);
+    withWaveFunction(leftWave, [&]<WaveFunction Wave>() {
+        renderFrames<SampleBytes, Stereo, static_cast<int>(Wave)>(out, frames, rules);
+    });
 }
 
 void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,

@@ -87,9 +87,16 @@ private:
     };
     using ControlSnapshot = std::array<ChannelControls, kChannelCount>;
 
+    static constexpr int kAnyWave = -1;
+
+    template <Channel Ch, WaveFunction Wave>
+    std::int32_t nextSample(const ChannelControls& controls);
     template <Channel Ch>
     std::int32_t nextSample(WaveFunction wave, const ChannelControls& controls);
+    void updateShapers();
     double modulationGain(const ChannelState& state, ModFunction function) const;
+    template <int SampleBytes, bool Stereo, int FixedWave>
+    void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
     template <int SampleBytes, bool Stereo>
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
@@ -100,6 +107,7 @@ private:
     GeneratorControls generatorControls_{};
     GeneratorValues values_{};
     PinkRows pinkRows_{};
+    std::array<NoiseShaper, kChannelCount> shapers_{};
     RandomSource random_;
 };
 

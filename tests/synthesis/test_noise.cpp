@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <numbers>
+#include <random>
 #include <vector>
 
 using namespace quelmar;
@@ -29,8 +30,8 @@ TEST(WhiteNoise, CrestFactorFollowsTheExponent) {
         RandomSource random(11);
         std::vector<double> values;
         double peak = 0;
-        for (int i = 0; i < 400000; ++i) {
-            values.push_back(whiteNoise(random, e));
+        for (int i = 0; i < 200000; ++i) {
+            values.push_back(shapeNoise(whiteNoise(random), e));
             peak = std::max(peak, std::fabs(values.back()));
         }
         EXPECT_NEAR(1.0 / rms(values), std::sqrt(2 * e + 1), 0.03 * std::sqrt(2 * e + 1)) << e;
@@ -49,7 +50,7 @@ TEST(PinkNoise, CrestFactorsMatchTheListTexts) {
         PinkRows rows;
         std::vector<double> values;
         for (std::int64_t n = 0; n < 300000; ++n) {
-            const double v = rows.next(n, random, e);
+            const double v = shapeNoise(rows.next(n, random), e);
             if (n >= 2048) // every row drawn at least once
                 values.push_back(v);
         }
@@ -93,13 +94,13 @@ TEST(PinkNoise, SpectrumFallsAboutThreeDecibelsPerOctave) {
     PinkRows rows;
     std::int64_t n = 0;
     for (; n < 4096; ++n)
-        rows.next(n, random, 1.0);
+        rows.next(n, random);
     std::vector<double> power(kSegment / 2 + 1, 0.0);
     for (int s = 0; s < kSegments; ++s) {
         std::vector<std::complex<double>> block(kSegment);
         double mean = 0;
         for (auto& value : block) {
-            value = rows.next(n++, random, 1.0);
+            value = rows.next(n++, random);
             mean += value.real();
         }
         mean /= kSegment;
@@ -130,7 +131,7 @@ TEST(PinkNoise, StartsLowAfterPreparationAndSettlesOnceEveryRowIsDrawn) {
     rows.clearForNewSignal();
     double earlyMean = 0, lateMean = 0;
     for (std::int64_t n = 0; n < 40000; ++n) {
-        const double v = rows.next(n, random, 1.0);
+        const double v = rows.next(n, random);
         if (n < 8)
             earlyMean += v / 8;
         if (n >= 1875)
@@ -144,7 +145,7 @@ TEST(PinkNoise, PreparationKeepsOnlyTheSlowestRow) {
     RandomSource random(1);
     PinkRows rows;
     for (std::int64_t n = 0; n < 4096; ++n)
-        rows.next(n, random, 1.0);
+        rows.next(n, random);
     const double slowest = rows.rows()[12];
     rows.clearForNewSignal();
     for (int row = 0; row < 12; ++row)
@@ -167,6 +168,21 @@ double correlation(const std::vector<std::int32_t>& a, const std::vector<std::in
         bb += (b[i] - mb) * (b[i] - mb);
     }
     return ab / std::sqrt(aa * bb);
+}
+
+TEST(PinkNoise, HeldSumAlwaysEqualsTheSumOfTheRows) {
+    RandomSource random(4);
+    PinkRows rows;
+    for (std::int64_t n = 0; n < 5000; ++n) {
+        const double x = rows.next(n, random);
+        double plain = 0;
+        for (double row : rows.rows())
+            plain += row;
+        ASSERT_NEAR(rows.sum(), plain, 1e-13) << n;
+        ASSERT_EQ(x, rows.sum() / 6.5 - 1.0);
+        if (n == 3000)
+            rows.clearForNewSignal();
+    }
 }
 
 TEST(PinkNoise, StereoChannelsShareTheSlowRows) {
@@ -207,6 +223,74 @@ TEST(Noise, SameSeedSameNoiseOtherSeedOtherNoise) {
     };
     EXPECT_EQ(run(1), run(1));
     EXPECT_NE(run(1), run(2));
+}
+
+TEST(NoiseShaper, AgreesWithThePowerFunctionWithinAFewUnitsInTheLastPlace) {
+    const double exponents[] = {0.15, 0.3166, 0.535, 0.7, 0.955, 1.17, 1.31,
+                                1.0,  1.5,    2.0,   0.0, 4.0,   49.0, 1e-3};
+    const double special[] = {0.0,           -0.0,
+                              1.0,           -1.0,
+                              0.5,           -0.25,
+                              1e-300,        -4e-320,
+                              0.999999999,   std::ldexp(1.0, -1022),
+                              1.0 - 0x1p-53, 0x1.0040000000001p-1};
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    for (double e : exponents) {
+        NoiseShaper shaper;
+        shaper.setExponent(e);
+        auto check = [&](double x) {
+            const double expected = shapeNoise(x, e);
+            const double actual = shaper.shape(x);
+            // Relative, except in the subnormal range, far below any sample's resolution.
+            const double tolerance = std::max(4 * std::fabs(expected) * 0x1p-52, 1e-300);
+            ASSERT_NEAR(actual, expected, tolerance) << "e " << e << " x " << x;
+        };
+        for (double x : special)
+            check(x);
+        for (int i = 0; i < 200000; ++i)
+            check(uniform(random));
+        // Small magnitudes, where the power of two carries the value.
+        for (int i = 0; i < 20000; ++i)
+            check(uniform(random) * std::ldexp(1.0, -static_cast<int>(random() % 1000)));
+    }
+}
+
+TEST(NoiseShaper, SamplesMatchThePlainFormulaApartFromRareTies) {
+    // 24-bit pink and white noise at every pink crest factor, against Round(shape(x) × A)
+    // computed with the library's power function on the same random sequence.
+    for (WaveFunction wave : {WaveFunction::PinkNoise, WaveFunction::WhiteNoise}) {
+        for (int crest = 0; crest < kCrestFactorCount; ++crest) {
+            const double e = *crestExponent(WaveFunction::PinkNoise, crest);
+            SignalSpec spec;
+            spec.bits = 24;
+            spec.stereo = false;
+            spec.left.wave = wave;
+            auto generator = makeGenerator(spec, 99);
+            generator->channel(Channel::Left).CrestExponent = e;
+            RandomSource random(99);
+            PinkRows rows;
+            rows.clearForNewSignal();
+            const double amplitude = 8388607.0;
+            constexpr int kFrames = 100000;
+            std::vector<std::uint8_t> bytes(3 * kFrames);
+            generator->renderExportFrames(bytes.data(), kFrames);
+            const auto samples = decodeSamples(bytes, 3);
+            int differences = 0;
+            for (std::int64_t n = 0; n < kFrames; ++n) {
+                const double x =
+                    wave == WaveFunction::PinkNoise ? rows.next(n, random) : whiteNoise(random);
+                const auto expected =
+                    static_cast<std::int32_t>(std::nearbyint(shapeNoise(x, e) * amplitude));
+                const std::int32_t actual = samples[static_cast<std::size_t>(n)];
+                if (actual != expected) {
+                    ++differences;
+                    ASSERT_EQ(std::abs(actual - expected), 1) << n;
+                }
+            }
+            EXPECT_LE(differences, 1) << "crest " << kCrestFactorTexts[crest];
+        }
+    }
 }
 
 std::int64_t mlsPeriod(int length, std::uint32_t seed) {

@@ -1,0 +1,110 @@
+// Frames per second of the buffer fill, per signal and output format. Figures come from a
+// Release build: cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release.
+
+#include "synthesis/Derivations.h"
+#include "synthesis/SignalGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace quelmar;
+
+namespace {
+
+struct Signal {
+    std::string name;
+    WaveFunction wave;
+    double startHz;
+    double endHz;
+    bool sweep;
+    bool logarithmic;
+    bool modulation;
+    int crestIndex;
+};
+
+struct Format {
+    std::string name;
+    std::int32_t fs;
+    int bits;
+    std::size_t bufferBytes;
+};
+
+std::unique_ptr<SignalGenerator> prepare(const Signal& signal, const Format& format) {
+    auto generator = std::make_unique<SignalGenerator>(42);
+    generator->values().fs = format.fs;
+    generator->generatorControls().repeat = true;
+    for (Channel ch : kChannels) {
+        ChannelControls& controls = generator->controls(ch);
+        controls.waveFunction = signal.wave;
+        controls.sweep = signal.sweep;
+        controls.logarithmic = signal.logarithmic;
+        controls.modulationOn = signal.modulation;
+        recalculateFrequencies(
+            generator->channel(ch), generator->values(),
+            {signal.startHz, signal.endHz, 10.0, signal.sweep, signal.logarithmic});
+        generator->channel(ch).CrestExponent = *crestExponent(signal.wave, signal.crestIndex);
+        generator->channel(ch).ModDepth = 0.5;
+    }
+    generator->channel(Channel::Right).PhaseOffset = 0.5;
+    SignalSetup setup;
+    setup.bits = format.bits;
+    setup.stereo = true;
+    setup.rightPhaseDegrees = 30.0;
+    generator->prepareSignal(setup);
+    return generator;
+}
+
+void fill(benchmark::State& state, const Signal& signal, const Format& format) {
+    auto generator = prepare(signal, format);
+    std::vector<std::uint8_t> buffer(format.bufferBytes);
+    const std::int64_t frames =
+        static_cast<std::int64_t>(format.bufferBytes) / generator->values().BytesPerFrame;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            generator->fillBuffer(buffer.data(), buffer.size(), 4 * format.bufferBytes));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+    state.counters["frames/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * frames), benchmark::Counter::kIsRate);
+}
+
+const std::vector<Signal> kSignals = {
+    {"sine", WaveFunction::Sine, 1000, 1000, false, false, false, 0},
+    {"square", WaveFunction::Square, 1000, 1000, false, false, false, 0},
+    {"triangular", WaveFunction::Triangular, 1000, 1000, false, false, false, 0},
+    {"sawtooth", WaveFunction::Sawtooth, 1000, 1000, false, false, false, 0},
+    {"white", WaveFunction::WhiteNoise, 1000, 1000, false, false, false, 0},
+    {"pink", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 0},
+    {"sine_pulse", WaveFunction::SinePulse, 1000, 1000, false, false, false, 0},
+    {"dirac", WaveFunction::DiracPulse, 1000, 1000, false, false, false, 0},
+    {"silence", WaveFunction::Silence, 1000, 1000, false, false, false, 0},
+    {"mls", WaveFunction::Mls, 1000, 1000, false, false, false, 0},
+    {"log_sweep_20_20k", WaveFunction::Sine, 20, 20000, true, true, false, 0},
+    {"sine_modulated", WaveFunction::Sine, 1000, 1000, false, false, true, 0},
+    {"pink_1.42", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 0},
+    {"pink_4", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 3},
+    {"pink_4_modulated", WaveFunction::PinkNoise, 1000, 1000, false, false, true, 3},
+};
+
+const std::vector<Format> kFormats = {
+    {"44100_16_stereo", 44100, 16, 8192},
+    {"384000_24_stereo", 384000, 24, 65532},
+};
+
+const bool kRegistered = [] {
+    for (const Format& format : kFormats) {
+        for (const Signal& signal : kSignals) {
+            benchmark::RegisterBenchmark(
+                ("fill/" + format.name + "/" + signal.name).c_str(),
+                [signal, format](benchmark::State& state) { fill(state, signal, format); });
+        }
+    }
+    return true;
+}();
+
+} // namespace
