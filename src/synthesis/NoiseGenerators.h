@@ -36,20 +36,22 @@ public:
     double exponent() const { return exponent_; }
 
     double shape(double x) const {
-        const double magnitude = std::fabs(x);
-        const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-        const auto biased = static_cast<int>(bits >> 52);
-        if (!fast_ || biased == 0 || biased > kExponentBias)
+        const auto bits = std::bit_cast<std::uint64_t>(x);
+        const auto magnitudeBits = bits & ~kSignBit;
+        const auto biased = static_cast<int>(magnitudeBits >> 52);
+        // One unsigned comparison rules out 0, subnormals and magnitudes above 1.
+        if (!fast_ || static_cast<unsigned>(biased - 1) >= unsigned{kExponentBias})
             return shapeNoise(x, exponent_);
         const int k = kExponentBias - biased;
-        const auto node = static_cast<int>((bits >> (52 - kNodeBits)) & (kNodeCount - 1));
-        const double m = std::bit_cast<double>((bits & kMantissaMask) | kOneBits);
-        const double t = (m - nodeValue(node)) * kNodeReciprocals[node];
+        const auto node = static_cast<int>((magnitudeBits >> (52 - kNodeBits)) & (kNodeCount - 1));
+        const double m = std::bit_cast<double>((magnitudeBits & kMantissaMask) | kOneBits);
+        const double c = std::bit_cast<double>((magnitudeBits & kNodeMask) | kOneBits);
+        const double t = (m - c) * kNodeReciprocals[node];
         double series = coefficients_[kSeriesDegree];
         for (int i = kSeriesDegree - 1; i >= 1; --i)
             series = coefficients_[i] + t * series;
         const double power = scalePowers_[k] * nodePowers_[node] * (1.0 + t * series);
-        return x < 0.0 ? -power : power;
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(power) | (bits & kSignBit));
     }
 
 private:
@@ -59,6 +61,9 @@ private:
     static constexpr int kSeriesDegree = 4;
     static constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 52) - 1;
     static constexpr std::uint64_t kOneBits = std::uint64_t{kExponentBias} << 52;
+    static constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+    // The top kNodeBits of the mantissa: m with them alone is the node c.
+    static constexpr std::uint64_t kNodeMask = kMantissaMask & ~(kMantissaMask >> kNodeBits);
     static constexpr double nodeValue(int node) { return 1.0 + node / double{kNodeCount}; }
     static const std::array<double, kNodeCount> kNodeReciprocals;
 

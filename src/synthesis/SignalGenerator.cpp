@@ -113,8 +113,7 @@ double SignalGenerator::modulationGain(const ChannelState& state, ModFunction fu
     return 1.0 - state.ModDepth * 0.5 * (m + 1.0);
 }
 
-template <Channel Ch, WaveFunction Wave>
-inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls) {
+template <Channel Ch> inline double SignalGenerator::advance(const ChannelControls& controls) {
     ChannelState& s = channels_[index(Ch)];
     s.Phase += s.PhaseIncrement;
     if (!controls.sweep) {
@@ -129,9 +128,23 @@ inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls)
         s.Phase -= kTwoPi;
     if (controls.modulationOn)
         s.ModGain = modulationGain(s, controls.modFunction);
+    return values_.MaxSample * s.Gain * s.ModGain;
+}
 
+template <Channel Ch, WaveFunction Wave>
+inline double SignalGenerator::rawNoise(RandomSource& random) {
+    if constexpr (Wave == WaveFunction::WhiteNoise)
+        return whiteNoise(random);
+    else
+        return pinkRows_.next(values_.SampleCounter, random);
+}
+
+template <Channel Ch, WaveFunction Wave>
+inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls,
+                                                RandomSource& random) {
+    const double amplitude = advance<Ch>(controls);
+    ChannelState& s = channels_[index(Ch)];
     const std::int32_t maxSample = values_.MaxSample;
-    const double amplitude = maxSample * s.Gain * s.ModGain;
     double p = s.Phase;
     if constexpr (Ch == Channel::Right)
         p += s.PhaseOffset;
@@ -150,11 +163,9 @@ inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls)
         if (s.SawValue > 1.0)
             s.SawValue -= 2.0;
         return roundSample(maxSample * s.Gain * s.ModGain * s.SawValue, maxSample);
-    } else if constexpr (Wave == WaveFunction::WhiteNoise) {
+    } else if constexpr (Wave == WaveFunction::WhiteNoise || Wave == WaveFunction::PinkNoise) {
         // The shaper's exponent is brought up to date before a run of samples.
-        return roundSample(shapers_[index(Ch)].shape(whiteNoise(random_)) * amplitude, maxSample);
-    } else if constexpr (Wave == WaveFunction::PinkNoise) {
-        return roundSample(shapers_[index(Ch)].shape(pinkRows_.next(n, random_)) * amplitude,
+        return roundSample(shapers_[index(Ch)].shape(rawNoise<Ch, Wave>(random)) * amplitude,
                            maxSample);
     } else if constexpr (Wave == WaveFunction::SinePulse) {
         if (n > s.PulseLength)
@@ -174,10 +185,10 @@ inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls)
 }
 
 template <Channel Ch>
-inline std::int32_t SignalGenerator::nextSample(WaveFunction wave,
-                                                const ChannelControls& controls) {
-    return withWaveFunction(wave,
-                            [&]<WaveFunction Wave>() { return nextSample<Ch, Wave>(controls); });
+inline std::int32_t SignalGenerator::nextSample(WaveFunction wave, const ChannelControls& controls,
+                                                RandomSource& random) {
+    return withWaveFunction(
+        wave, [&]<WaveFunction Wave>() { return nextSample<Ch, Wave>(controls, random); });
 }
 
 void SignalGenerator::updateShapers() {
@@ -189,13 +200,13 @@ std::int32_t SignalGenerator::WaveFunc(int no) {
     updateShapers();
     if (no >= kRightWaveOffset)
         return nextSample<Channel::Right>(waveFromNumber(no - kRightWaveOffset),
-                                          controls_[index(Channel::Right)]);
-    return nextSample<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)]);
+                                          controls_[index(Channel::Right)], random_);
+    return nextSample<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)], random_);
 }
 
 std::int32_t SignalGenerator::WaveFuncMono(int no) {
     updateShapers();
-    return nextSample<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)]);
+    return nextSample<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)], random_);
 }
 
 void SignalGenerator::restartPass(bool stereo) {
@@ -233,38 +244,74 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     const bool copyLeft = rules.sameAsLeft && !rules.wholePass;
     const std::int64_t total = values_.TotalSamples;
     updateShapers();
-
-    const auto sample = [&]<Channel Ch>(const ChannelControls& channelControls) {
-        if constexpr (FixedWave == kAnyWave)
-            return nextSample<Ch>(channelControls.waveFunction, channelControls);
-        else
-            return nextSample<Ch, static_cast<WaveFunction>(FixedWave)>(channelControls);
-    };
+    // A local copy of the random source can live in registers for the whole run.
+    RandomSource random = random_;
 
     constexpr int kChannelsPerFrame = Stereo ? 2 : 1;
     // Samples are computed into a local block and written out as bytes afterwards: byte stores
     // may alias any object, and interleaved with the computation they would force the state
     // to be reloaded from memory for every sample.
     constexpr std::int64_t kBlockFrames = 256;
-    std::int32_t block[kBlockFrames * kChannelsPerFrame];
+    constexpr int kBlockSlots = kBlockFrames * kChannelsPerFrame;
+    std::int32_t block[kBlockSlots];
+    // Noise is made in two stages: the raw values in call order (they share the random source
+    // and the pink rows), then the shaping of the whole block, whose samples are independent
+    // of each other and so overlap in the processor.
+    constexpr bool kNoiseStages = FixedWave == static_cast<int>(WaveFunction::WhiteNoise) ||
+                                  FixedWave == static_cast<int>(WaveFunction::PinkNoise);
+    double noise[kNoiseStages ? kBlockSlots : 1];
+    double noiseAmplitude[kNoiseStages ? kBlockSlots : 1];
+
+    const auto produce = [&]<Channel Ch>(const ChannelControls& channelControls, int slot,
+                                         std::int32_t channelOn) {
+        if constexpr (kNoiseStages) {
+            constexpr auto wave = static_cast<WaveFunction>(FixedWave);
+            noiseAmplitude[slot] = advance<Ch>(channelControls) * channelOn;
+            noise[slot] = rawNoise<Ch, wave>(random);
+        } else if constexpr (FixedWave == kAnyWave) {
+            block[slot] =
+                nextSample<Ch>(channelControls.waveFunction, channelControls, random) * channelOn;
+        } else {
+            constexpr auto wave = static_cast<WaveFunction>(FixedWave);
+            block[slot] = nextSample<Ch, wave>(channelControls, random) * channelOn;
+        }
+    };
+    const auto copy = [&](int to, int from) {
+        if constexpr (kNoiseStages) {
+            noise[to] = noise[from];
+            noiseAmplitude[to] = noiseAmplitude[from];
+        } else {
+            block[to] = block[from];
+        }
+    };
+    const auto silence = [&](int slot) {
+        if constexpr (kNoiseStages) {
+            noise[slot] = 1.0; // any value in the shaper's fast range
+            noiseAmplitude[slot] = 0.0;
+        } else {
+            block[slot] = 0;
+        }
+    };
 
     for (std::int64_t done = 0; done < frames;) {
-        const std::int64_t count = std::min(kBlockFrames, frames - done);
-        std::int32_t* next = block;
-        for (std::int64_t i = 0; i < count; ++i) {
+        const int count = static_cast<int>(std::min(kBlockFrames, frames - done));
+        for (int i = 0; i < count; ++i) {
+            const int slot = i * kChannelsPerFrame;
             const std::int64_t n = values_.SampleCounter;
             if (rules.wholePass || rules.repeat || n < total) {
                 if constexpr (Stereo) {
-                    const std::int32_t l = sample.template operator()<Channel::Left>(left) * leftOn;
-                    *next++ = l;
-                    *next++ =
-                        copyLeft ? l : sample.template operator()<Channel::Right>(right) * rightOn;
+                    produce.template operator()<Channel::Left>(left, slot, leftOn);
+                    if (copyLeft)
+                        copy(slot + 1, slot);
+                    else
+                        produce.template operator()<Channel::Right>(right, slot + 1, rightOn);
                 } else {
-                    *next++ = sample.template operator()<Channel::Left>(left);
+                    // Mono plays the left channel without its channel-on factor.
+                    produce.template operator()<Channel::Left>(left, slot, 1);
                 }
             } else {
                 for (int c = 0; c < kChannelsPerFrame; ++c)
-                    *next++ = 0;
+                    silence(slot + c);
             }
             values_.SampleCounter = n + 1;
             // ">=" rather than "==": a pass shortened while playing, or Repeat switched on
@@ -272,10 +319,21 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             if (rules.repeat && !rules.wholePass && values_.SampleCounter >= total)
                 restartPass(Stereo, controls);
         }
-        for (const std::int32_t* s = block; s != next; ++s)
-            out = putSample<SampleBytes>(out, *s);
+        const int slots = count * kChannelsPerFrame;
+        if constexpr (kNoiseStages) {
+            const std::int32_t maxSample = values_.MaxSample;
+            for (int slot = 0; slot < slots; ++slot) {
+                // A copied right sample is shaped like the left one it copies.
+                const NoiseShaper& shaper = shapers_[copyLeft ? 0 : slot % kChannelsPerFrame];
+                block[slot] =
+                    roundSample(shaper.shape(noise[slot]) * noiseAmplitude[slot], maxSample);
+            }
+        }
+        for (int slot = 0; slot < slots; ++slot)
+            out = putSample<SampleBytes>(out, block[slot]);
         done += count;
     }
+    random_ = random;
 }
 
 template <int SampleBytes, bool Stereo>

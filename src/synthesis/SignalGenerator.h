@@ -89,10 +89,13 @@ private:
 
     static constexpr int kAnyWave = -1;
 
+    template <Channel Ch> double advance(const ChannelControls& controls);
+    template <Channel Ch, WaveFunction Wave> double rawNoise(RandomSource& random);
     template <Channel Ch, WaveFunction Wave>
-    std::int32_t nextSample(const ChannelControls& controls);
+    std::int32_t nextSample(const ChannelControls& controls, RandomSource& random);
     template <Channel Ch>
-    std::int32_t nextSample(WaveFunction wave, const ChannelControls& controls);
+    std::int32_t nextSample(WaveFunction wave, const ChannelControls& controls,
+                            RandomSource& random);
     void updateShapers();
     double modulationGain(const ChannelState& state, ModFunction function) const;
     template <int SampleBytes, bool Stereo, int FixedWave>

@@ -61,41 +61,70 @@ TEST(SampleBytes, TwentyFourBitImages) {
     EXPECT_EQ(out16[1], 0x80);
 }
 
-TEST(Fill, FrameLayoutsMatchADirectRendering) {
-    // The fill writes what the sample functions give, in each layout, frame by frame.
+TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
+    // The fill writes what the sample functions give, frame by frame: for two different wave
+    // functions, for the same one on both channels (a loop specialised for it), and for noise
+    // (shaped in a second stage), with a modulated or switched-off channel.
+    using W = WaveFunction;
     struct Case {
         int bits;
         bool stereo;
         std::size_t size;
         std::size_t frames;
+        W left, right;
+        bool modulateRight;
+        bool rightOff;
     };
     const Case cases[] = {
-        {16, true, 8192, 2048},  {24, true, 8190, 1365}, {16, false, 4096, 2048},
-        {24, false, 6000, 2000}, {24, true, 8192, 1365}, // 2 bytes after the last frame
+        {16, true, 8192, 2048, W::Sine, W::Triangular, false, false},
+        {24, true, 8190, 1365, W::Sine, W::Triangular, false, false},
+        {16, false, 4096, 2048, W::Sine, W::Triangular, false, false},
+        {24, false, 6000, 2000, W::Square, W::Square, false, false},
+        {24, true, 8192, 1365, W::Sawtooth, W::Sawtooth, true,
+         false}, // 2 bytes after the last frame
+        {16, true, 8192, 2048, W::PinkNoise, W::PinkNoise, true, false},
+        {24, true, 6000, 1000, W::PinkNoise, W::PinkNoise, false, true},
+        {16, true, 8192, 2048, W::WhiteNoise, W::WhiteNoise, false, false},
+        {16, false, 4096, 2048, W::PinkNoise, W::Sine, false, false},
+        {16, true, 8192, 2048, W::PinkNoise, W::WhiteNoise, true, false},
+        {16, true, 8192, 2048, W::Mls, W::Mls, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bits << " bits, stereo " << c.stereo);
+        SCOPED_TRACE(::testing::Message()
+                     << c.bits << " bits, stereo " << c.stereo << ", waves "
+                     << static_cast<int>(c.left) << "/" << static_cast<int>(c.right));
         SignalSpec spec;
         spec.bits = c.bits;
         spec.stereo = c.stereo;
-        spec.left.wave = WaveFunction::Sine;
-        spec.right = {WaveFunction::Triangular, 440.0, 440.0};
-        auto played = makeGenerator(spec);
-        auto reference = makeGenerator(spec);
+        spec.left.wave = c.left;
+        spec.right = {c.right, 440.0, 440.0};
+        std::unique_ptr<SignalGenerator> generators[] = {makeGenerator(spec), makeGenerator(spec)};
+        for (auto& generator : generators) {
+            generator->channel(Channel::Left).CrestExponent = 0.15;
+            generator->channel(Channel::Right).CrestExponent = 1.5;
+            generator->controls(Channel::Right).modulationOn = c.modulateRight;
+            generator->channel(Channel::Right).ModPeriod = 0.01;
+            generator->channel(Channel::Right).ChannelOn = c.rightOff ? 0 : 1;
+        }
+        SignalGenerator& played = *generators[0];
+        SignalGenerator& reference = *generators[1];
 
-        const Fill result = fill(*played, c.size);
+        const Fill result = fill(played, c.size);
         EXPECT_TRUE(result.play);
-        EXPECT_EQ(played->values().SampleCounter, static_cast<std::int64_t>(c.frames));
+        EXPECT_EQ(played.values().SampleCounter, static_cast<std::int64_t>(c.frames));
         const int sampleBytes = c.bits / 8;
         const auto samples = decodeSamples(result.bytes, sampleBytes);
+        const int leftNumber = static_cast<int>(c.left);
+        const int rightNumber = 10 + static_cast<int>(c.right);
         std::size_t at = 0;
         for (std::size_t frame = 0; frame < c.frames; ++frame) {
-            ASSERT_EQ(samples[at++],
-                      c.stereo ? reference->WaveFunc(0) : reference->WaveFuncMono(0));
+            ASSERT_EQ(samples[at++], c.stereo ? reference.WaveFunc(leftNumber)
+                                              : reference.WaveFuncMono(leftNumber));
             if (c.stereo) {
-                ASSERT_EQ(samples[at++], reference->WaveFunc(12));
+                const std::int32_t right = reference.WaveFunc(rightNumber);
+                ASSERT_EQ(samples[at++], c.rightOff ? 0 : right);
             }
-            ++reference->values().SampleCounter;
+            ++reference.values().SampleCounter;
         }
         const std::size_t written = c.frames * sampleBytes * (c.stereo ? 2 : 1);
         for (std::size_t i = written; i < c.size; ++i)
