@@ -10,8 +10,8 @@ namespace quelmar {
 // in the sample's two's-complement bytes; in range the result is exactly the rounded value.
 inline std::int32_t roundSample(double x, std::int32_t maxSample) {
     const auto limit = static_cast<double>(maxSample);
-    if (!(x >= -limit)) // also catches NaN
-        x = -limit;
+    if (!(x >= -limit)) // below the range, or NaN (a broken value plays as silence)
+        x = x < -limit ? -limit : 0.0;
     if (x > limit)
         x = limit;
     // Adding and removing 1.5 × 2^52 rounds to an integer with ties to even in the default

@@ -360,8 +360,9 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         return renderFrames<2, true>(out, frames, rules);
     case 6:
         return renderFrames<3, true>(out, frames, rules);
-    default: // not prepared: nothing sensible to produce
-        std::memset(out, 0, static_cast<std::size_t>(frames * values_.BytesPerFrame));
+    default: // not a prepared format: nothing sensible to produce
+        if (frames > 0 && values_.BytesPerFrame > 0)
+            std::memset(out, 0, static_cast<std::size_t>(frames * values_.BytesPerFrame));
         return;
     }
 }

@@ -31,6 +31,11 @@ struct PrepareReport {
 // The synthesis state of one generator window: both channels' states and control records, the
 // generator-wide values, the shared pink-noise rows and the random source. Everything runs on
 // the thread that owns the window; nothing here locks.
+//
+// Before a signal: recalculateFrequencies (Derivations.h) for both channels, prepareSignal,
+// then the gains. While playing: fillBuffer for every buffer the device returns, wrapped by the
+// window's guards. For a file: renderExportFrames for TotalSamples frames. The object is a
+// plain value: a copy can render ahead without moving the original's pass position.
 class SignalGenerator {
 public:
     SignalGenerator();                                  // random source seeded from a clock

@@ -62,7 +62,7 @@ TEST(SampleRounding, MatchesRoundAndSaturatesAtFullScale) {
         {2.5, 32767, 2},           {3.5, 32767, 4},
         {-2.5, 32767, -2},         {32767.4, 32767, 32767},
         {65534.0, 32767, 32767},   {-40000.0, 32767, -32767},
-        {1e300, 8388607, 8388607}, {std::numeric_limits<double>::quiet_NaN(), 32767, -32767},
+        {1e300, 8388607, 8388607}, {std::numeric_limits<double>::quiet_NaN(), 32767, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(roundSample(c.x, c.maxSample), c.expected) << c.x;
