@@ -48,8 +48,6 @@ public:
     GeneratorControls& generatorControls() { return generatorControls_; }
     GeneratorValues& values() { return values_; }
     const GeneratorValues& values() const { return values_; }
-    PinkRows& pinkRows() { return pinkRows_; }
-    RandomSource& random() { return random_; }
 
     // The state part of a signal's preparation. Call after both frequency recalculations; the
     // amplitude exits may follow. Clears pink rows 0..11, restarts the pass and both phases,
