@@ -1,15 +1,12 @@
 #include "persistence/PresetFile.h"
 
+#include "synthesis/ReplacingFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <system_error>
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#endif
 
 namespace quelmar {
 namespace fs = std::filesystem;
@@ -91,36 +88,6 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// A fresh file beside `target` that nobody else has opened ("x": fail if it exists).
-FileHandle createTemporaryBeside(const fs::path& target, fs::path& temporary) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(entropy()));
-        temporary = target;
-        temporary.replace_filename("." + target.filename().string() + suffix);
-        errno = 0;
-        if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx")) {
-            return FileHandle(file);
-        }
-        if (errno != EEXIST) {
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-bool flushToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) {
-        return false;
-    }
-#if __has_include(<unistd.h>)
-    return ::fsync(::fileno(file)) == 0;
-#else
-    return true;
-#endif
-}
-
 } // namespace
 
 PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
@@ -180,49 +147,14 @@ std::vector<std::uint8_t> presetFileImage(const MemoryBank& bank) {
 }
 
 PresetFileSaveResult writePresetFile(const fs::path& path, const MemoryBank& bank) {
-    // Saving over a link replaces the file it points to, not the link.
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(path, ec)) {
-        if (fs::path resolved = fs::weakly_canonical(path, ec); !ec) {
-            target = resolved;
-        }
-    }
-
-#if __has_include(<unistd.h>)
-    // Replacing by rename needs only the folder's permission; a file the user may not write
-    // must stay as it is, as it would if it were opened for writing.
-    if (fs::is_regular_file(target, ec) && ::access(target.c_str(), W_OK) != 0) {
-        return {fileError("create", path, errno)};
-    }
-#endif
-    fs::path temporary;
-    FileHandle file = createTemporaryBeside(target, temporary);
-    if (!file) {
-        return {fileError("create", path, errno)};
-    }
+    ReplacingFile file;
+    if (const std::error_code error = file.open(path))
+        return {fileError("create", path, error.value())};
     const std::vector<std::uint8_t> bytes = presetFileImage(bank);
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                         flushToDisk(file.get());
-    const int writeError = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        fs::remove(temporary, ec);
-        return {fileError("write", path, written ? errno : writeError)};
-    }
-
-    // Keep the permissions of the file being replaced.
-    const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::exists(old)) {
-        fs::permissions(temporary, old.permissions(), ec);
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        const int renameError = ec.value();
-        fs::remove(temporary, ec);
-        return {fileError("create", path, renameError)};
-    }
+    if (const std::error_code error = file.write(bytes))
+        return {fileError("write", path, error.value())};
+    if (const std::error_code error = file.commit())
+        return {fileError("write", path, error.value())};
     return {};
 }
 
