@@ -79,7 +79,6 @@ const std::vector<Signal> kSignals = {
     {"triangular", WaveFunction::Triangular, 1000, 1000, false, false, false, 0},
     {"sawtooth", WaveFunction::Sawtooth, 1000, 1000, false, false, false, 0},
     {"white", WaveFunction::WhiteNoise, 1000, 1000, false, false, false, 0},
-    {"pink", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 0},
     {"sine_pulse", WaveFunction::SinePulse, 1000, 1000, false, false, false, 0},
     {"dirac", WaveFunction::DiracPulse, 1000, 1000, false, false, false, 0},
     {"silence", WaveFunction::Silence, 1000, 1000, false, false, false, 0},
