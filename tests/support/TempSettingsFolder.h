@@ -33,7 +33,9 @@ public:
         else
             qunsetenv("XDG_CONFIG_HOME");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QDir::homePath() + QStringLiteral("/.config"));
+                           hadPrevious_ && !previous_.isEmpty()
+                               ? QString::fromLocal8Bit(previous_)
+                               : QDir::homePath() + QStringLiteral("/.config"));
     }
     TempSettingsFolder(const TempSettingsFolder&) = delete;
     TempSettingsFolder& operator=(const TempSettingsFolder&) = delete;
