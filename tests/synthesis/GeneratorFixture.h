@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace quelmar::synthtest {
@@ -53,7 +54,7 @@ inline std::unique_ptr<SignalGenerator> makeGenerator(const SignalSpec& spec,
                   RecalcStatus::Ok);
     }
     generator->channel(Channel::Right).PhaseOffset =
-        spec.rightPhaseDegrees * 3.14159265358979323846 / 180.0;
+        spec.rightPhaseDegrees * std::numbers::pi / 180.0;
     SignalSetup setup;
     setup.rightPhaseDegrees = spec.rightPhaseDegrees;
     setup.bits = spec.bits;
@@ -64,7 +65,7 @@ inline std::unique_ptr<SignalGenerator> makeGenerator(const SignalSpec& spec,
 
 // The frequency in Hz that an increment in radians per sample stands for.
 inline double incrementToHz(double increment, std::int32_t fs) {
-    return increment * fs / (2.0 * 3.14159265358979323846);
+    return increment * fs / (2.0 * std::numbers::pi);
 }
 
 // Little-endian two's-complement samples read back from a buffer.
