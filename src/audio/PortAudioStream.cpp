@@ -3,6 +3,15 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
 
 PortAudioSession& PortAudioSession::instance() {
     static PortAudioSession session;
@@ -62,13 +71,17 @@ QStringList PortAudioSession::outputDeviceNames() const {
     return names;
 }
 
-PortAudioStream::PortAudioStream(Notifier notifier) : notifier_(std::move(notifier)) {}
+PortAudioStream::PortAudioStream(Notifier notifier) : notifier_(std::move(notifier)) {
+    tailTimer_.setSingleShot(true);
+    tailTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tailTimer_, &QTimer::timeout, [this] {
+        lastDataPlayedAt_.store(0, std::memory_order_relaxed);
+        notifier_(Event::BuffersDone, {});
+    });
+}
 
 PortAudioStream::~PortAudioStream() {
-    if (stream_) {
-        abandon_ = true;
-        close();
-    }
+    close();
 }
 
 static PaSampleFormat sampleFormatFor(int bitsPerSample) {
@@ -115,6 +128,8 @@ bool PortAudioStream::open(uint32_t device, const WaveFormat& format, int buffer
         return false;
     }
     Pa_SetStreamFinishedCallback(stream_, &PortAudioStream::finished);
+    if (const PaStreamInfo* info = Pa_GetStreamInfo(stream_))
+        outputLatency_ = info->outputLatency;
     format_ = format;
     notifier_(Event::Opened, {});
     return true;
@@ -139,14 +154,14 @@ bool PortAudioStream::start(QString& error) {
 }
 
 void PortAudioStream::close() {
+    tailTimer_.stop();
     if (!stream_)
         return;
     stopping_.store(true, std::memory_order_relaxed);
-    // Stopping lets the device play what it already holds; aborting drops it at once.
-    if (abandon_)
-        Pa_AbortStream(stream_);
-    else
-        Pa_StopStream(stream_);
+    // The last buffer was reported done only once it had played (see takeDoneBuffers), so
+    // what the device still holds is silence or abandoned data: no need to let it drain, which
+    // through the pulse plug-in takes seconds.
+    Pa_AbortStream(stream_);
     Pa_CloseStream(stream_);
     stream_ = nullptr;
     queue_.clear();
@@ -156,9 +171,20 @@ void PortAudioStream::close() {
 int PortAudioStream::takeDoneBuffers() {
     // Clear the wake flag before reading, so a buffer retired meanwhile wakes us again.
     wakePending_.store(false, std::memory_order_relaxed);
-    const uint64_t retired = queue_.retired();
-    const int done = int(retired - reportedDone_);
-    reportedDone_ = retired;
+    int done = int(queue_.retired() - reportedDone_);
+    // The callback retires a buffer when it has copied it to the device, a device latency
+    // before it is heard. When it is the last one of a stream that ends, hold it back until it
+    // has played, so the stream closes (and OnStop comes) after the end of the sound.
+    if (done > 0 && stream_ && draining_.load(std::memory_order_relaxed) && queue_.empty()) {
+        const int64_t remainingNs = lastDataPlayedAt_.load(std::memory_order_relaxed) - nowNs();
+        if (remainingNs > 0) {
+            --done;
+            if (!tailTimer_.isActive())
+                tailTimer_.start(int(std::min<int64_t>(remainingNs, 2'000'000'000) / 1'000'000) +
+                                 1);
+        }
+    }
+    reportedDone_ += uint64_t(done);
     return done;
 }
 
@@ -167,13 +193,15 @@ uint64_t PortAudioStream::playedFrames() const {
 }
 
 int PortAudioStream::callback(const void*, void* output, unsigned long frames,
-                              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags statusFlags,
-                              void* self) {
-    return static_cast<PortAudioStream*>(self)->render(static_cast<uint8_t*>(output), frames,
+                              const PaStreamCallbackTimeInfo* time,
+                              PaStreamCallbackFlags statusFlags, void* self) {
+    return static_cast<PortAudioStream*>(self)->render(static_cast<uint8_t*>(output), frames, time,
                                                        statusFlags);
 }
 
-int PortAudioStream::render(uint8_t* out, unsigned long frames, unsigned long statusFlags) {
+int PortAudioStream::render(uint8_t* out, unsigned long frames,
+                            const PaStreamCallbackTimeInfo* time,
+                            PaStreamCallbackFlags statusFlags) {
     if (statusFlags & paOutputUnderflow)
         deviceUnderflows_.fetch_add(1, std::memory_order_relaxed);
     const size_t bytes = size_t(frames) * size_t(format_.blockAlign());
@@ -183,6 +211,14 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames, unsigned long st
     }
     const uint64_t retiredBefore = queue_.retired();
     const size_t copied = queue_.read(out, bytes, format_.silenceByte());
+    if (copied > 0) {
+        // PortAudio's own clocks differ between host APIs (ALSA's stream time is not the
+        // callback's time), so the play-out bound is kept on one clock of our own.
+        const double bound =
+            double(copied / size_t(format_.blockAlign())) / double(format_.frameRate) +
+            outputLatency_;
+        lastDataPlayedAt_.store(nowNs() + int64_t(bound * 1e9), std::memory_order_relaxed);
+    }
     if (copied < bytes && !draining_.load(std::memory_order_relaxed)) {
         // Count each dry spell once, not every callback inside it.
         if (!starved_.exchange(true, std::memory_order_relaxed))

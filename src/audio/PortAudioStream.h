@@ -4,6 +4,7 @@
 #include "audio/WaveOutStream.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <portaudio.h>
 
@@ -42,7 +43,7 @@ public:
     bool start(QString& error) override;
     void endOfData() override { draining_.store(true, std::memory_order_relaxed); }
     void setPaused(bool paused) override { paused_.store(paused, std::memory_order_relaxed); }
-    void reset() override { abandon_ = true; }
+    void reset() override { tailTimer_.stop(); }
     void close() override;
 
     int takeDoneBuffers() override;
@@ -57,14 +58,18 @@ private:
                         const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
                         void* self);
     static void finished(void* self);
-    int render(uint8_t* out, unsigned long frames, unsigned long statusFlags);
+    int render(uint8_t* out, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+               PaStreamCallbackFlags statusFlags);
 
     Notifier notifier_;
     PaStream* stream_ = nullptr;
     WaveFormat format_;
     BufferQueue queue_;
     uint64_t reportedDone_ = 0;
-    bool abandon_ = false;
+    QTimer tailTimer_;
+    double outputLatency_ = 0.0;
+    // Steady-clock time (ns) by which the last byte copied to the device has surely played.
+    std::atomic<int64_t> lastDataPlayedAt_{0};
     std::atomic<bool> paused_{false};
     std::atomic<bool> draining_{false};
     std::atomic<bool> starved_{false};

@@ -37,11 +37,12 @@ public:
     virtual void setPaused(bool paused) = 0;
     // Abandons the queued buffers; the next close does not wait for them.
     virtual void reset() = 0;
-    // Plays out what is queued (unless reset), closes the device and posts Closed. After close
-    // no notification of this stream follows except Closed, and no buffer memory is touched.
+    // Closes the device and posts Closed. After close no notification of this stream follows
+    // except Closed, and no buffer memory is read any more.
     virtual void close() = 0;
 
-    // UI thread: buffers played since the last call, in the order they were written.
+    // UI thread: buffers played since the last call, in the order they were written. The last
+    // buffer before the end of the data counts only once it has been heard.
     virtual int takeDoneBuffers() = 0;
     virtual uint64_t playedFrames() const = 0;
     // Times the queue ran dry while more data was expected (the refill came late).

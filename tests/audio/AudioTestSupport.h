@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // Runs the event loop until everything posted before this call has been delivered. The
 // component's notifications are queued calls on this thread, so after this nothing posted
@@ -67,10 +69,11 @@ inline int threadCount() {
     return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-// Starts and stops `out` `cycles` times in quick succession, mostly at once and now and then
-// gracefully, and checks that every opening got its OnStart and then its OnStop and that no
-// thread outlived its stream. Leaked streams or buffers are the sanitizer build's to find.
-inline void runStartStopCycles(TAudioOut& out, int cycles) {
+// Starts and stops `out` `cycles` times in quick succession, at once except every
+// `gracefulEvery`-th cycle, which stops gracefully and waits for the close, and checks that every
+// opening got its OnStart and then its OnStop and that no thread outlived its stream. Leaked
+// streams or buffers are the sanitizer build's to find.
+inline void runStartStopCycles(TAudioOut& out, int cycles, int gracefulEvery) {
     NotificationLog log(out);
     CountingFiller filler(1'000'000'000);
     out.setOnFillBuffer(filler.handler());
@@ -85,7 +88,7 @@ inline void runStartStopCycles(TAudioOut& out, int cycles) {
         ASSERT_TRUE(out.Start()) << cycle << ": " << out.ErrorMessage().toStdString();
         if (cycle % 10 == 0)
             QCoreApplication::processEvents();
-        if (cycle % 10 != 5) {
+        if (cycle % gracefulEvery != gracefulEvery / 2) {
             out.StopAtOnce();
         } else {
             out.StopGracefully();
@@ -99,3 +102,40 @@ inline void runStartStopCycles(TAudioOut& out, int cycles) {
         ASSERT_EQ(log.events.mid(i, 2), QStringList({"start", "stop"})) << i;
     EXPECT_EQ(threadCount(), threadsBefore);
 }
+
+// A fill handler that plays a sine on every channel (amplitude relative to full scale, per
+// channel) for a given number of frames, then answers false.
+struct ToneFiller {
+    ToneFiller(const WaveFormat& format, double frequency, std::vector<double> amplitudes,
+               int64_t frames)
+        : format(format), frequency(frequency), amplitudes(std::move(amplitudes)),
+          framesLeft(frames) {}
+
+    TBufferEvent handler() {
+        return [this](uint8_t* buffer, int& size) {
+            const int bytesPerSample = format.bitsPerSample / 8;
+            const double fullScale = double(1 << (format.bitsPerSample - 1)) - 1;
+            const int frames = int(std::min<int64_t>(framesLeft, size / format.blockAlign()));
+            uint8_t* out = buffer;
+            for (int frame = 0; frame < frames; ++frame) {
+                const double value = std::sin(phase);
+                phase += 2 * M_PI * frequency / format.frameRate;
+                for (int channel = 0; channel < format.channels; ++channel) {
+                    const auto sample =
+                        int32_t(std::lround(value * amplitudes[size_t(channel)] * fullScale));
+                    for (int byte = 0; byte < bytesPerSample; ++byte)
+                        *out++ = uint8_t(uint32_t(sample) >> (8 * byte));
+                }
+            }
+            framesLeft -= frames;
+            size = frames * format.blockAlign();
+            return frames > 0;
+        };
+    }
+
+    WaveFormat format;
+    double frequency;
+    std::vector<double> amplitudes;
+    int64_t framesLeft;
+    double phase = 0;
+};

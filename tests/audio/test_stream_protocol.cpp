@@ -412,7 +412,7 @@ TEST_F(NullStream, LateRefillsAreCountedAsUnderruns) {
 TEST(StreamProtocol, ThousandStartStopCyclesLeaveNothingBehind) {
     TAudioOut out(AudioBackend::Null);
     useShortBuffers(out, 4);
-    runStartStopCycles(out, 1000);
+    runStartStopCycles(out, 1000, 10);
 }
 
 TEST(StreamProtocol, DestroyingAPlayingComponentStopsIt) {
