@@ -54,14 +54,129 @@ QString resText(ResId id) {
     case ResId::NoSoundCard:
         return QStringLiteral("Keine Soundkarte gefunden. Audioausgabe nicht möglich");
 
-    case ResId::HelpMissing:
-        return QStringLiteral("Die Hilfeseite %1 wurde nicht gefunden.");
     case ResId::HelpNotOpened:
         return QStringLiteral("Die Hilfeseite %1 konnte nicht im Webbrowser geöffnet werden. Bitte "
                               "prüfen Sie, ob ein Webbrowser als Standardprogramm für "
                               "HTML-Dateien eingerichtet ist.");
     case ResId::HelpTopicUnknown:
         return QStringLiteral("Zum Hilfethema %1 gibt es keine Seite.");
+
+    case ResId::CaptionOn:
+        return QStringLiteral("EIN");
+    case ResId::CaptionOff:
+        return QStringLiteral("AUS");
+    case ResId::CaptionSync:
+        return QStringLiteral("Synchronstart");
+    case ResId::CaptionChannels:
+        return QStringLiteral(" Kanäle ");
+    case ResId::CaptionFrequency:
+        return QStringLiteral(" Frequenz ");
+    case ResId::CaptionLeftChannel:
+        return QStringLiteral(" Linker Kanal     ");
+    case ResId::CaptionRightChannel:
+        return QStringLiteral(" Rechter Kanal                 ");
+    case ResId::CaptionWaveFunction:
+        return QStringLiteral(" Wellenfunktion ");
+    case ResId::CaptionOutputDevice:
+        return QStringLiteral(" Soundkarte ");
+    case ResId::CaptionDuration:
+        return QStringLiteral(" Dauer ");
+    case ResId::CaptionBidirectional:
+        return QStringLiteral("Bi-direktional");
+    case ResId::CaptionPhase:
+        return QStringLiteral("Phase");
+    case ResId::CaptionFrom:
+        return QStringLiteral("Start");
+    case ResId::CaptionTo:
+        return QStringLiteral("Ende");
+    case ResId::CaptionConstant:
+        return QStringLiteral("Konstant");
+    case ResId::CaptionMemory1:
+        return QStringLiteral("Speicher 1");
+    case ResId::CaptionMemory2:
+        return QStringLiteral("Speicher 2");
+    case ResId::CaptionMemory3:
+        return QStringLiteral("Speicher 3");
+    case ResId::CaptionMemory4:
+        return QStringLiteral("Speicher 4");
+    case ResId::CaptionLogarithmic:
+        return QStringLiteral("Log");
+    case ResId::CaptionNegativePolarity:
+        return QStringLiteral("Negative Polarität");
+    case ResId::CaptionAmplitudeModulation:
+        return QStringLiteral("Amplitudenmodulation");
+    case ResId::CaptionPeriod:
+        return QStringLiteral("Periode");
+    case ResId::CaptionDepth:
+        return QStringLiteral("Tiefe");
+    case ResId::CaptionFunction:
+        return QStringLiteral("Funktion");
+    case ResId::CaptionCrestFactor:
+        return QStringLiteral("Scheitelfaktor");
+    case ResId::CaptionNoiseParameters:
+        return QStringLiteral(" Parameter ");
+    case ResId::CaptionRepeat:
+        return QStringLiteral("Endlos");
+    case ResId::CaptionSameAsLeft:
+        return QStringLiteral("Wie links");
+    case ResId::CaptionCopyFromLeft:
+        return QStringLiteral("Einstellungen vom linken Kanal übernehmen");
+    case ResId::CaptionCopyFromRight:
+        return QStringLiteral("Einstellungen vom rechten Kanal übernehmen");
+    case ResId::CaptionStore:
+        return QStringLiteral("Speichern");
+    case ResId::CaptionRename:
+        return QStringLiteral("Umbenennen");
+    case ResId::TitleOpenPresetFile:
+        return QStringLiteral("Presets öffnen");
+    case ResId::TitleOpenScriptFile:
+        return QStringLiteral("QLM Skript öffnen");
+    case ResId::TitleSavePresetFile:
+        return QStringLiteral("Presets speichern");
+    case ResId::TitleSaveWaveFile:
+        return QStringLiteral("Signal als Wave-Datei speichern");
+    case ResId::WaveSine:
+        return QStringLiteral("Sinus");
+    case ResId::WaveSquare:
+        return QStringLiteral("Rechteck");
+    case ResId::WaveTriangular:
+        return QStringLiteral("Dreieck");
+    case ResId::WaveSawtooth:
+        return QStringLiteral("Sägezahn");
+    case ResId::WaveWhiteNoise:
+        return QStringLiteral("Weißes Rauschen");
+    case ResId::WavePinkNoise:
+        return QStringLiteral("Rosa Rauschen");
+    case ResId::WaveSinePulse:
+        return QStringLiteral("Sinuspuls");
+    case ResId::WaveDiracPulse:
+        // The blanks push the noise word out of the list's visible width.
+        return QStringLiteral("Diracpuls") + QString(45, u' ') + QStringLiteral("Rauschen");
+    case ResId::WaveSilence:
+        return QStringLiteral("Digitale Stille") + QString(41, u' ') + QStringLiteral("Rauschen");
+    case ResId::ModSine:
+        return QStringLiteral("Sinus");
+    case ResId::ModCosine:
+        return QStringLiteral("Cosinus");
+    case ResId::ModSquare:
+        return QStringLiteral("Rechteck");
+    case ResId::ModTriangular:
+        return QStringLiteral("Dreieck");
+    case ResId::NoiseWord:
+        return QStringLiteral("Rauschen");
+    case ResId::InvalidFrequencyText:
+        return QStringLiteral("„%1“ im Feld %2 ist keine gültige Zahl. Die Frequenz wird auf %3 Hz "
+                              "gesetzt.");
+    case ResId::FieldStartFrequencyLeft:
+        return QStringLiteral("Startfrequenz (linker Kanal)");
+    case ResId::FieldEndFrequencyLeft:
+        return QStringLiteral("Endfrequenz (linker Kanal)");
+    case ResId::FieldStartFrequencyRight:
+        return QStringLiteral("Startfrequenz (rechter Kanal)");
+    case ResId::FieldEndFrequencyRight:
+        return QStringLiteral("Endfrequenz (rechter Kanal)");
+    case ResId::HelpMissing:
+        return QStringLiteral("Die Hilfeseite %1 wurde nicht gefunden.");
     }
     return {};
 }

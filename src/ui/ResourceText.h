@@ -38,6 +38,68 @@ enum class ResId {
     HelpMissing,
     HelpNotOpened,
     HelpTopicUnknown,
+
+    CaptionOn,            // btnON, and the channel-on boxes
+    CaptionOff,           // btnOFF
+    CaptionSync,          // chkSync
+    CaptionChannels,      // GroupBox1
+    CaptionFrequency,     // boxLeftFrequency, boxFrequencyRight
+    CaptionLeftChannel,   // boxLeftAll, with the blanks that leave room for its On box
+    CaptionRightChannel,  // boxRightAll, likewise
+    CaptionWaveFunction,  // Label16, Label18
+    CaptionOutputDevice,  // GroupBox8
+    CaptionDuration,      // GroupBox2
+    CaptionBidirectional, // BidirectionalLeft, BidirectionalRight
+    CaptionPhase,         // lblPhaseReLeft
+    CaptionFrom,          // lblFreqFromLeft, lblFreqFromRight
+    CaptionTo,            // lblFreqToLeft, lblFreqToRight
+    CaptionConstant,      // chkConstantLeft, chkConstantRight
+    CaptionMemory1,       // Memory1 ... Memory4
+    CaptionMemory2,
+    CaptionMemory3,
+    CaptionMemory4,
+    CaptionLogarithmic,      // LogarithmicLeft, LogarithmicRight in a sweep
+    CaptionNegativePolarity, // the same boxes for the pulses
+    CaptionAmplitudeModulation,
+    CaptionPeriod,
+    CaptionDepth,
+    CaptionFunction,
+    CaptionCrestFactor,
+    CaptionNoiseParameters,
+    CaptionRepeat,        // Loop
+    CaptionSameAsLeft,    // chkAsLeft
+    CaptionCopyFromLeft,  // CopySettingsfromleftChannel1
+    CaptionCopyFromRight, // CopySettingsfromrightChannel1
+    CaptionStore,         // Store ... Store4
+    CaptionRename,        // Rename ... Rename3
+    TitleOpenPresetFile,
+    TitleOpenScriptFile,
+    TitleSavePresetFile,
+    TitleSaveWaveFile,
+    // Items 0 to 8 of the wave-function lists (MLS keeps its built-in text).
+    WaveSine,
+    WaveSquare,
+    WaveTriangular,
+    WaveSawtooth,
+    WaveWhiteNoise,
+    WavePinkNoise,
+    WaveSinePulse,
+    WaveDiracPulse,
+    WaveSilence,
+    // Items of the modulation-function lists.
+    ModSine,
+    ModCosine,
+    ModSquare,
+    ModTriangular,
+    // The word that marks noise-like items of the wave-function lists.
+    NoiseWord,
+    // A frequency edit left with a text that is no number: %1 the text, %2 the field (one of
+    // the four below), %3 the standard value put in its place.
+    InvalidFrequencyText,
+    FieldStartFrequencyLeft,
+    FieldEndFrequencyLeft,
+    FieldStartFrequencyRight,
+    FieldEndFrequencyRight,
 };
 
 QString resText(ResId id);

@@ -1,0 +1,177 @@
+#include "ui/ChannelPanel.h"
+
+#include "ui/PictureListDelegate.h"
+#include "ui/SmallControls.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyleOptionGroupBox>
+
+ChannelPanel::ChannelPanel(Channel side, QWidget* window) : channel(side) {
+    const int panelLeft = isLeft() ? 8 : 316;
+    boxAll = makeControl<QGroupBox>(window, name("boxLeftAll", "boxRightAll"),
+                                    isLeft() ? QStringLiteral("Left Channel") + QString(13, ' ')
+                                             : QStringLiteral("Right Channel") + QString(44, ' '),
+                                    QRect(panelLeft, 68, 299, 384));
+    boxAll->setContextMenuPolicy(Qt::CustomContextMenu);
+    heading = makeControl<QLabel>(boxAll, name("Label16", "Label18"), " Wave Function ",
+                                  QRect(10, 22, 190, 18));
+    waveForm = new PictureComboBox(PictureListMetrics{18, 1, 2}, boxAll);
+    waveForm->setObjectName(name("WaveFormLeft", "WaveFormRight"));
+    waveForm->setGeometry(10, 40, 200, 26);
+    tick =
+        makeControl<QCheckBox>(boxAll, name("Lefttick", "RightTick"), "On", QRect(120, 0, 70, 18));
+    tick->setChecked(true);
+    tick->setEnabled(false);
+    copyMenu = new QMenu(boxAll);
+    copyMenu->setObjectName(name("mnuCopyRtoL", "mnuCopyLtoR"));
+    copyFromOther = copyMenu->addAction("&Use Settings from " +
+                                        QString(isLeft() ? "Right" : "Left") + " Channel");
+    copyFromOther->setObjectName(
+        name("CopySettingsfromrightChannel1", "CopySettingsfromleftChannel1"));
+
+    createFrequencyGroup();
+    createNoiseAndMlsGroups();
+    createAmplitude();
+    createModulationGroup();
+}
+
+void ChannelPanel::createFrequencyGroup() {
+    boxFrequency = makeControl<QGroupBox>(boxAll, name("boxLeftFrequency", "boxFrequencyRight"),
+                                          " Frequency ", QRect(10, 72, 200, 152));
+    auto* box = boxFrequency;
+    constant = makeControl<QRadioButton>(box, name("chkConstantLeft", "chkConstantRight"),
+                                         "Constant", QRect(10, 20, 90, 22));
+    sweep = makeControl<QRadioButton>(box, name("chkSweepLeft", "chkSweepRight"), "Sweep",
+                                      QRect(104, 20, 90, 22));
+    constant->setChecked(true);
+    freqFrom = makeControl<QLabel>(box, name("lblFreqFromLeft", "lblFreqFromRight"), "From",
+                                   QRect(10, 50, 42, 20));
+    fInit =
+        makeControl<QLineEdit>(box, name("fInitLeft", "fInitRight"), "100", QRect(54, 48, 100, 24));
+    hzFrom = makeControl<QLabel>(box, name("lblFromFreqLeft", "lblFromFreqRight"), "Hz",
+                                 QRect(158, 50, 30, 20));
+    freqTo = makeControl<QLabel>(box, name("lblFreqToLeft", "lblFreqToRight"), "to",
+                                 QRect(10, 80, 42, 20));
+    fFinal = makeControl<QLineEdit>(box, name("fFinalLeft", "fFinalRight"), "1000",
+                                    QRect(54, 78, 100, 24));
+    hzTo =
+        makeControl<QLabel>(box, name("lblHzToLeft", "lblHzToRight"), "Hz", QRect(158, 80, 30, 20));
+    showAll({freqFrom, freqTo, fFinal, hzTo}, false);
+    semiUp = makeControl<QPushButton>(box, name("SemiUpLeft", "SemiUpRight"), "#",
+                                      QRect(54, 78, 26, 26));
+    semiDown = makeControl<QPushButton>(box, name("SemiDownLeft", "SemiDownRight"), "b",
+                                        QRect(82, 78, 26, 26));
+    minusOne = makeControl<QPushButton>(box, name("fInitLeftMinus", "fInitRightMinus"), "-",
+                                        QRect(114, 78, 26, 26));
+    plusOne = makeControl<QPushButton>(box, name("fInitLeftPlus", "fInitRightPlus"), "+",
+                                       QRect(142, 78, 26, 26));
+    logarithmic = makeControl<QCheckBox>(box, name("LogarithmicLeft", "LogarithmicRight"),
+                                         "Logarithmic", QRect(10, 106, 184, 20));
+    logarithmic->setToolTip(QStringLiteral("Logarithmic change in frequency"));
+    bidirectional = makeControl<QCheckBox>(box, name("BidirectionalLeft", "BidirectionalRight"),
+                                           "Bi-directional", QRect(10, 126, 184, 20));
+    showAll({logarithmic, bidirectional, semiUp, semiDown, minusOne, plusOne}, false);
+}
+
+void ChannelPanel::createNoiseAndMlsGroups() {
+    // Both groups share the frequency group's place; the layout shows at most one of the three.
+    const QRect place = boxFrequency->geometry();
+    grpNoise =
+        makeControl<QGroupBox>(boxAll, name("grpNoiseL", "grpNoiseR"), " Parameters ", place);
+    crestLabel = makeControl<QLabel>(grpNoise, name("lblPeakRMSratioL", "lblPeakRMSratioR"),
+                                     "Crest Factor", QRect(10, 26, 180, 20));
+    cboCrestFactor = makeControl<QComboBox>(grpNoise, name("cboCrestFactorL", "cboCrestFactorR"),
+                                            {}, QRect(10, 48, 110, 26));
+    cboCrestFactor->addItems({"1.42:1", "2:1", "3:1", "4:1", "6:1", "8:1", "10:1"});
+    cboCrestFactor->setCurrentIndex(0);
+    grpNoise->hide();
+
+    grpMLS = makeControl<QGroupBox>(boxAll, name("grpMLSLeft", "grpMLSRight"), " MLS Parameters ",
+                                    place);
+    mlsLengthLabel = makeControl<QLabel>(grpMLS, name("lblMLSLengthLeft", "lblMLSLengthRight"),
+                                         "Length (bits)", QRect(10, 30, 96, 20));
+    txtMLSLength = makeControl<QLineEdit>(grpMLS, name("txtMLSLengthLeft", "txtMLSLengthRight"),
+                                          "16", QRect(108, 28, 80, 24));
+    mlsSeedLabel = makeControl<QLabel>(grpMLS, name("lblMLSSeedLeft", "lblMLSSeedRight"), "Seed",
+                                       QRect(10, 62, 96, 20));
+    txtMLSSeed = makeControl<QLineEdit>(grpMLS, name("txtMLSSeedLeft", "txtMLSSeedRight"),
+                                        isLeft() ? "1" : "34757", QRect(108, 60, 80, 24));
+    grpMLS->hide();
+}
+
+void ChannelPanel::createAmplitude() {
+    amplitude = makeControl<QLineEdit>(boxAll, name("AmplitudeLeft", "AmplitudeRight"), "0",
+                                       QRect(218, 40, 70, 26));
+    dBFS = makeControl<QLabel>(boxAll, name("lbldBFSleft", "lbldBFSright"), "dBFS",
+                               QRect(218, 68, 70, 18));
+    dBFS->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    barAmplitude = makeControl<QSlider>(boxAll, name("barAmplitudeLeft", "barAmplitudeRight"), {},
+                                        QRect(236, 88, 34, 196));
+    barAmplitude->setOrientation(Qt::Vertical);
+    barAmplitude->setRange(0, 10000);
+    // Position 0 (0 dBFS) at the top: louder is higher, as on a mixing desk.
+    barAmplitude->setInvertedAppearance(true);
+    barAmplitude->setInvertedControls(true);
+    barAmplitude->setTickPosition(QSlider::TicksBothSides);
+    barAmplitude->setTickInterval(1000);
+    barAmplitude->setPageStep(100);
+    barAmplitude->setValue(0);
+}
+
+void ChannelPanel::createModulationGroup() {
+    boxAmpMod = makeControl<QGroupBox>(boxAll, name("boxAmpModLeft", "boxAmpModRight"),
+                                       " Amplitude Modulation", QRect(10, 230, 200, 148));
+    auto* box = boxAmpMod;
+    modulationOn = makeControl<QCheckBox>(box, name("ModulationOnLeft", "ModulationOnRight"), "On",
+                                          QRect(10, 20, 120, 20));
+    lblAMfunction = makeControl<QLabel>(box, name("lblAMfunctionLeft", "lblAMfunctionRight"),
+                                        "Function", QRect(10, 46, 66, 20));
+    modFunction = new PictureComboBox(PictureListMetrics{18, 2, 2}, box);
+    modFunction->setObjectName(name("ModFunctionLeft", "ModFunctionRight"));
+    modFunction->setGeometry(78, 42, 114, 26);
+    lblAMperiod = makeControl<QLabel>(box, name("lblAMperiodLeft", "lblAMperiodRight"), "Period",
+                                      QRect(10, 72, 66, 20));
+    modPeriod = makeControl<QLineEdit>(box, name("ModPeriodLeftEdit", "ModPeriodRightEdit"), "1",
+                                       QRect(78, 70, 90, 24));
+    periodUnit = makeControl<QLabel>(box, name("Label2", "Label15"), "s", QRect(172, 72, 20, 20));
+    lblDepth = makeControl<QLabel>(box, name("Label13", "Label27"), "Depth", QRect(10, 98, 66, 20));
+    modDepth = makeControl<QLineEdit>(box, name("ModDepthLeftEdit", "ModDepthRightEdit"), "100",
+                                      QRect(78, 96, 90, 24));
+    depthUnit = makeControl<QLabel>(box, name("Label9", "Label3"), "%", QRect(172, 98, 20, 20));
+    lblModPhase =
+        makeControl<QLabel>(box, name("Label14", "Label29"), "Phase", QRect(10, 124, 66, 20));
+    modPhase = makeControl<QLineEdit>(box, name("ModPhaseLeftEdit", "ModPhaseRightEdit"), "0",
+                                      QRect(78, 122, 90, 24));
+    for (QWidget* control : modulationControls()) {
+        control->setEnabled(false);
+    }
+}
+
+std::array<QWidget*, 10> ChannelPanel::modulationControls() const {
+    return {lblAMperiod, periodUnit, depthUnit, lblAMfunction, lblDepth,
+            lblModPhase, modPeriod,  modDepth,  modFunction,   modPhase};
+}
+
+void ChannelPanel::placeTickOnCaption() {
+    QStyleOptionGroupBox option;
+    option.initFrom(boxAll);
+    option.text = boxAll->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label = boxAll->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                        QStyle::SC_GroupBoxLabel, boxAll);
+    const QString visible = boxAll->title().trimmed();
+    const int textEnd = label.left() + boxAll->fontMetrics().horizontalAdvance(" " + visible);
+    const int height = tick->sizeHint().height();
+    tick->setGeometry(textEnd + 6, label.center().y() - height / 2 + 1,
+                      tick->sizeHint().width() + 4, height);
+    tick->raise();
+}

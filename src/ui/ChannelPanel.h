@@ -1,0 +1,107 @@
+#pragma once
+
+#ifndef Q_MOC_RUN
+#include "synthesis/SynthesisTypes.h"
+#endif
+
+#include <QString>
+
+#include <array>
+
+class PictureComboBox;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QWidget;
+
+// Channel index: the left channel is also the mono channel.
+using Channel = quelmar::Channel;
+
+inline Channel otherChannel(Channel channel) {
+    return channel == Channel::Left ? Channel::Right : Channel::Left;
+}
+
+// The controls of one channel panel of the generator window. Members carry the role of the
+// control; each control's object name is the program's name for it on this side (for example
+// fInit is "fInitLeft" or "fInitRight"), so other code finds a control by that name.
+class ChannelPanel {
+public:
+    ChannelPanel(Channel channel, QWidget* window);
+
+    const Channel channel;
+    bool isLeft() const { return channel == Channel::Left; }
+
+    QGroupBox* boxAll; // boxLeftAll / boxRightAll
+    QLabel* heading;   // Label16 / Label18
+    PictureComboBox* waveForm;
+    QCheckBox* tick;        // Lefttick / RightTick: channel on
+    QMenu* copyMenu;        // mnuCopyRtoL / mnuCopyLtoR: takes the other channel's settings
+    QAction* copyFromOther; // CopySettingsfromrightChannel1 / CopySettingsfromleftChannel1
+
+    QGroupBox* boxFrequency; // boxLeftFrequency / boxFrequencyRight
+    QRadioButton* constant;
+    QRadioButton* sweep;
+    QLabel* freqFrom; // "From"
+    QLineEdit* fInit;
+    QLabel* hzFrom; // lblFromFreq...: unit of the start frequency
+    QLabel* freqTo; // "to"
+    QLineEdit* fFinal;
+    QLabel* hzTo;
+    QCheckBox* logarithmic; // also the polarity box of the pulses
+    QCheckBox* bidirectional;
+    QPushButton* semiUp;
+    QPushButton* semiDown;
+    QPushButton* plusOne;  // fInit...Plus
+    QPushButton* minusOne; // fInit...Minus
+
+    QGroupBox* grpNoise;
+    QLabel* crestLabel; // lblPeakRMSratioL / R
+    QComboBox* cboCrestFactor;
+
+    QGroupBox* grpMLS;
+    QLabel* mlsLengthLabel;
+    QLineEdit* txtMLSLength;
+    QLabel* mlsSeedLabel;
+    QLineEdit* txtMLSSeed;
+
+    QLabel* amplitudeLabel;
+    QLineEdit* amplitude;
+    QLabel* dBFS;
+    QSlider* barAmplitude;
+
+    QGroupBox* boxAmpMod;
+    QCheckBox* modulationOn;
+    QLabel* lblAMfunction;
+    PictureComboBox* modFunction;
+    QLabel* lblAMperiod;
+    QLineEdit* modPeriod;
+    QLabel* periodUnit; // Label2 / Label15 "s"
+    QLabel* lblDepth;   // Label13 / Label27
+    QLineEdit* modDepth;
+    QLabel* depthUnit;   // Label9 / Label3 "%"
+    QLabel* lblModPhase; // Label14 / Label29
+    QLineEdit* modPhase;
+
+    // The controls the modulation switch enables: its labels, edits and function list.
+    std::array<QWidget*, 10> modulationControls() const;
+
+    // Puts the channel-on box on the panel's caption line, just after the caption's text; the
+    // caption's trailing blanks leave the room for it.
+    void placeTickOnCaption();
+
+private:
+    QString name(const char* left, const char* right) const {
+        return QString::fromLatin1(isLeft() ? left : right);
+    }
+    void createFrequencyGroup();
+    void createNoiseAndMlsGroups();
+    void createAmplitude();
+    void createModulationGroup();
+};

@@ -1,0 +1,476 @@
+#include "ui/TfrmGenerator.h"
+
+#include "audio/OutputSettings.h"
+#include "audio/TAudioOut.h"
+#include "ui/DialogService.h"
+#include "ui/DontShowAgainDlg.h"
+#include "ui/EditExitFilter.h"
+#include "ui/HelpTopics.h"
+#include "ui/LocaleNumbers.h"
+#include "ui/PictureListDelegate.h"
+#include "ui/ResourceText.h"
+#include "ui/SmallControls.h"
+#include "ui/TfrmSettings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QUrl>
+
+// The pictures live in the application library; a static library's resources must be
+// registered by name before first use.
+static void initPictureResources() {
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace {
+
+// The status light sets the window's size: the client area ends 20 % of the light's width to
+// its right and 30 % of its height below it.
+constexpr QRect LedPlace(588, 559, 29, 32);
+
+QImage picture(const char* name) {
+    return QImage(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+TfrmGenerator::TfrmGenerator(QWidget* parent) : QMainWindow(parent) {
+    initPictureResources();
+    setObjectName("frmGenerator");
+    AudioOut1 = new TAudioOut(this);
+    AudioOut1->setObjectName("AudioOut1");
+    createControls();
+    // Creation set-up: size from the status light, lists and pictures, run-time captions, the
+    // initial wave functions with their layout, Cosine as the modulation function.
+    auto* area = centralWidget();
+    area->setFixedSize(LED->x() + qRound(LED->width() * 1.2),
+                       LED->y() + qRound(LED->height() * 1.3));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fillPictureLists();
+    applyCaptions();
+    bindHandlers();
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        panel(channel).waveForm->setCurrentIndex(0);
+    }
+    WaveFormLeftChange();
+    WaveFormRightChange();
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        panel(channel).modFunction->setCurrentIndex(1);
+    }
+    // A new window starts in Mono; restoring stored settings later runs the same handler.
+    cboChannels->setCurrentIndex(0);
+    cboChannelsChange();
+    setWindowTitle(resText(ResId::ProductName));
+    FormActivate();
+    if (outputDeviceCount() == 0) {
+        // The window stays usable for presets and wave files.
+        dialogs().warning(resText(ResId::ProductName), resText(ResId::NoSoundCard));
+        btnON->setEnabled(false);
+    }
+}
+
+TfrmGenerator::~TfrmGenerator() = default;
+
+void TfrmGenerator::createControls() {
+    auto* area = new QWidget(this);
+    area->setObjectName("clientArea");
+    setCentralWidget(area);
+    createChannelModeAndDevice(area);
+    panels_[0] = std::make_unique<ChannelPanel>(Channel::Left, area);
+    panels_[1] = std::make_unique<ChannelPanel>(Channel::Right, area);
+    createPhaseControls();
+    createDurationAndPresets(area);
+    createSwitches(area);
+}
+
+void TfrmGenerator::createChannelModeAndDevice(QWidget* area) {
+    GroupBox1 = makeControl<QGroupBox>(area, "GroupBox1", " Channels ", QRect(8, 4, 299, 60));
+    cboChannels = new PictureComboBox(PictureListMetrics{17, 1, 1}, GroupBox1);
+    cboChannels->setObjectName("cboChannels");
+    cboChannels->setGeometry(10, 24, 130, 26);
+    chkAsLeft =
+        makeControl<QCheckBox>(GroupBox1, "chkAsLeft", "Same as Left", QRect(150, 26, 140, 22));
+    chkAsLeft->setEnabled(false);
+    GroupBox8 =
+        makeControl<QGroupBox>(area, "GroupBox8", " Output Device ", QRect(316, 4, 299, 60));
+    WaveDevice = makeControl<QComboBox>(GroupBox8, "WaveDevice", {}, QRect(10, 24, 279, 26));
+}
+
+void TfrmGenerator::createPhaseControls() {
+    QGroupBox* box = right().boxAll;
+    lblPhaseReLeft =
+        makeControl<QLabel>(box, "lblPhaseReLeft", "Phase re Left", QRect(214, 292, 82, 18));
+    PhaseEdit = makeControl<QLineEdit>(box, "PhaseEdit", "0", QRect(218, 312, 54, 26));
+    udPhase = new UpDown(PhaseEdit, 0, 359, box);
+    udPhase->setObjectName("udPhase");
+    udPhase->setGeometry(273, 312, 18, 26);
+    lblPhaseReLeft->setEnabled(false);
+    PhaseEdit->setEnabled(false);
+    udPhase->setEnabled(false);
+}
+
+void TfrmGenerator::createDurationAndPresets(QWidget* area) {
+    GroupBox2 = makeControl<QGroupBox>(area, "GroupBox2", " Duration ", QRect(8, 458, 170, 84));
+    Duration = makeControl<QLineEdit>(GroupBox2, "Duration", "5", QRect(10, 22, 110, 26));
+    lblDurationUnit =
+        makeControl<QLabel>(GroupBox2, "lblDurationUnit", "s", QRect(126, 26, 20, 18));
+    Loop = makeControl<QCheckBox>(GroupBox2, "Loop", "Repeat", QRect(10, 54, 150, 22));
+
+    GroupBox7 =
+        makeControl<QGroupBox>(area, "GroupBox7", "Memory Presets", QRect(186, 458, 429, 84));
+    for (int i = 0; i < 4; ++i) {
+        const QString number = QString::number(i + 1);
+        auto* button = new QPushButton("Memory " + number, GroupBox7);
+        button->setObjectName("Memory" + number);
+        button->setGeometry(10 + i * 104, 28, 98, 40);
+        button->setToolTip("Recall Stored Preset (Right-click to Store)");
+        Memory[i] = button;
+        auto* menu = new QMenu(button);
+        menu->setObjectName("PopupMenu" + number);
+        PopupMenu[i] = menu;
+        StoreAction[i] = menu->addAction("Store");
+        StoreAction[i]->setObjectName(i == 0 ? QString("Store") : "Store" + number);
+        RenameAction[i] = menu->addAction("Rename");
+        RenameAction[i]->setObjectName(i == 0 ? QString("Rename") : "Rename" + QString::number(i));
+    }
+}
+
+void TfrmGenerator::createSwitches(QWidget* area) {
+    btnON = makeControl<QPushButton>(area, "btnON", "ON", QRect(8, 552, 90, 42));
+    btnOFF = makeControl<QPushButton>(area, "btnOFF", "OFF", QRect(104, 552, 90, 42));
+    btnPause = makeControl<QPushButton>(area, "btnPause", "Pause", QRect(200, 552, 90, 42));
+    chkSync =
+        makeControl<QCheckBox>(area, "chkSync", "Sync all Generators", QRect(300, 550, 170, 22));
+    lblFS = makeControl<QLabel>(area, "lblFS", {}, QRect(474, 552, 108, 18));
+    lblCorrectionAlert =
+        makeControl<QLabel>(area, "lblCorrectionAlert", {}, QRect(300, 576, 284, 18));
+    lblCorrectionAlert->setStyleSheet("color: #a00000;");
+    lblCorrectionAlert->hide();
+    LED = new StatusLight(area);
+    LED->setObjectName("LED");
+    LED->setGeometry(LedPlace);
+
+    SaveWaveFile1 = new QAction("Save Tone &As Wave File...", this);
+    SaveWaveFile1->setObjectName("SaveWaveFile1");
+    OnOff1 = new QAction("On/Off", this);
+    OnOff1->setObjectName("OnOff1");
+}
+
+void TfrmGenerator::fillPictureLists() {
+    struct Item {
+        const char* text;
+        const char* picture;
+    };
+    // Index = wave function. The padding keeps the noise word out of the visible width; the
+    // right list is one character narrower.
+    static const Item waveItems[] = {
+        {"Sine", "SINE"},
+        {"Square", "SQUARE"},
+        {"Triangular", "TRIANGULAR"},
+        {"Sawtooth", "SAWTOOTH"},
+        {"White Noise", "WHITE"},
+        {"Pink Noise", "PINK"},
+        {"Sine Pulse", "SINPULSEP"},
+        {"Dirac Pulse", "PULSEPOS"},
+        {"Silence", "SILENCE"},
+        {"MLS", "WHITE"},
+    };
+    static const Item modItems[] = {{"Sine ", "MODSINE"},
+                                    {"Cosine", "MODCOS"},
+                                    {"Square", "MODSQUARE"},
+                                    {"Triangular", "MODTRIANGLE"}};
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        ChannelPanel& p = panel(channel);
+        const int paddedLength = p.isLeft() ? 52 : 51;
+        for (const Item& item : waveItems) {
+            QString text = QString::fromLatin1(item.text);
+            if (text == "Dirac Pulse" || text == "Silence" || text == "MLS") {
+                text += QString(paddedLength - text.size() - 5, ' ') + "Noise";
+            }
+            p.waveForm->addPictureItem(text, picture(item.picture));
+        }
+        for (const Item& item : modItems) {
+            p.modFunction->addPictureItem(QString::fromLatin1(item.text), picture(item.picture));
+        }
+    }
+    cboChannels->addPictureItem("Mono", picture("MONO"));
+    cboChannels->addPictureItem("Stereo", picture("STEREO"));
+}
+
+namespace {
+
+void setCaption(QObject* control, const QString& caption) {
+    if (auto* box = qobject_cast<QGroupBox*>(control)) {
+        box->setTitle(caption);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(caption);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(caption);
+    } else if (auto* action = qobject_cast<QAction*>(control)) {
+        action->setText(caption);
+    }
+}
+
+struct CaptionRow {
+    const char* control;
+    ResId text;
+};
+
+// Captions that window creation replaces with resource texts. Everything else keeps its
+// built-in English text, as do all hints.
+constexpr CaptionRow Captions[] = {
+    {"btnON", ResId::CaptionOn},
+    {"btnOFF", ResId::CaptionOff},
+    {"chkSync", ResId::CaptionSync},
+    {"GroupBox1", ResId::CaptionChannels},
+    {"boxLeftFrequency", ResId::CaptionFrequency},
+    {"boxFrequencyRight", ResId::CaptionFrequency},
+    {"boxLeftAll", ResId::CaptionLeftChannel},
+    {"boxRightAll", ResId::CaptionRightChannel},
+    {"Label16", ResId::CaptionWaveFunction},
+    {"Label18", ResId::CaptionWaveFunction},
+    {"GroupBox8", ResId::CaptionOutputDevice},
+    {"GroupBox2", ResId::CaptionDuration},
+    {"BidirectionalLeft", ResId::CaptionBidirectional},
+    {"BidirectionalRight", ResId::CaptionBidirectional},
+    {"lblPhaseReLeft", ResId::CaptionPhase},
+    {"lblFreqFromLeft", ResId::CaptionFrom},
+    {"lblFreqFromRight", ResId::CaptionFrom},
+    {"lblFreqToLeft", ResId::CaptionTo},
+    {"lblFreqToRight", ResId::CaptionTo},
+    {"chkConstantLeft", ResId::CaptionConstant},
+    {"chkConstantRight", ResId::CaptionConstant},
+    {"Memory1", ResId::CaptionMemory1},
+    {"Memory2", ResId::CaptionMemory2},
+    {"Memory3", ResId::CaptionMemory3},
+    {"Memory4", ResId::CaptionMemory4},
+    {"LogarithmicLeft", ResId::CaptionLogarithmic},
+    {"LogarithmicRight", ResId::CaptionLogarithmic},
+    {"boxAmpModLeft", ResId::CaptionAmplitudeModulation},
+    {"boxAmpModRight", ResId::CaptionAmplitudeModulation},
+    {"lblAMperiodLeft", ResId::CaptionPeriod},
+    {"Label13", ResId::CaptionDepth},
+    {"lblAMfunctionLeft", ResId::CaptionFunction},
+    {"lblPeakRMSratioL", ResId::CaptionCrestFactor},
+    {"lblPeakRMSratioR", ResId::CaptionCrestFactor},
+    {"grpNoiseL", ResId::CaptionNoiseParameters},
+    {"grpNoiseR", ResId::CaptionNoiseParameters},
+    {"Loop", ResId::CaptionRepeat},
+    {"Lefttick", ResId::CaptionOn},
+    {"RightTick", ResId::CaptionOn},
+    {"chkAsLeft", ResId::CaptionSameAsLeft},
+    {"CopySettingsfromleftChannel1", ResId::CaptionCopyFromLeft},
+    {"CopySettingsfromrightChannel1", ResId::CaptionCopyFromRight},
+    {"Store", ResId::CaptionStore},
+    {"Store2", ResId::CaptionStore},
+    {"Store3", ResId::CaptionStore},
+    {"Store4", ResId::CaptionStore},
+    {"Rename", ResId::CaptionRename},
+    {"Rename1", ResId::CaptionRename},
+    {"Rename2", ResId::CaptionRename},
+    {"Rename3", ResId::CaptionRename},
+};
+
+} // namespace
+
+void TfrmGenerator::applyCaptions() {
+    for (const CaptionRow& row : Captions) {
+        QObject* control = findChild<QObject*>(QString::fromLatin1(row.control));
+        Q_ASSERT_X(control != nullptr, "applyCaptions", row.control);
+        setCaption(control, resText(row.text));
+    }
+    GroupBox7->setTitle(" Presets ");
+    dialogTitles = {resText(ResId::TitleOpenPresetFile), resText(ResId::TitleOpenScriptFile),
+                    resText(ResId::TitleSaveWaveFile), resText(ResId::TitleSavePresetFile)};
+    static constexpr ResId waveTexts[] = {
+        ResId::WaveSine,      ResId::WaveSquare,     ResId::WaveTriangular,
+        ResId::WaveSawtooth,  ResId::WaveWhiteNoise, ResId::WavePinkNoise,
+        ResId::WaveSinePulse, ResId::WaveDiracPulse, ResId::WaveSilence};
+    static constexpr ResId modTexts[] = {ResId::ModSine, ResId::ModCosine, ResId::ModSquare,
+                                         ResId::ModTriangular};
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        ChannelPanel& p = panel(channel);
+        for (int i = 0; i < int(std::size(waveTexts)); ++i) {
+            p.waveForm->setItemText(i, resText(waveTexts[i]));
+        }
+        for (int i = 0; i < int(std::size(modTexts)); ++i) {
+            p.modFunction->setItemText(i, resText(modTexts[i]));
+        }
+        p.placeTickOnCaption();
+    }
+}
+
+void TfrmGenerator::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+    }
+}
+
+// Handlers follow the signal that also fires when a program sets the control, so a value set
+// by code runs the same handler as the user's input; the lists' handlers follow only the
+// user's choice (activated). The control record the sample functions read is kept current
+// separately, from every change, so the sound follows a list selected by program too.
+void TfrmGenerator::bindHandlers() {
+    bindChannelHandlers(Channel::Left);
+    bindChannelHandlers(Channel::Right);
+    auto& generatorControls = generator_.generatorControls();
+    connect(Loop, &QCheckBox::toggled, this,
+            [&generatorControls](bool on) { generatorControls.repeat = on; });
+    connect(chkAsLeft, &QCheckBox::toggled, this,
+            [&generatorControls](bool on) { generatorControls.sameAsLeft = on; });
+
+    connect(Loop, &QCheckBox::toggled, this, &TfrmGenerator::LoopClick);
+    connect(cboChannels, &QComboBox::activated, this, &TfrmGenerator::cboChannelsChange);
+    connect(chkAsLeft, &QCheckBox::toggled, this, &TfrmGenerator::chkAsLeftClick);
+    connect(Duration, &QLineEdit::textChanged, this, &TfrmGenerator::fConstLeftChange);
+    EditExitFilter::bind(Duration, [this] { DurationExit(); });
+    EditExitFilter::bind(WaveDevice, [this] { fConstLeftChange(); });
+    connect(PhaseEdit, &QLineEdit::textChanged, this, &TfrmGenerator::PhaseEditChange);
+    EditExitFilter::bind(PhaseEdit, [this] { PhaseEditExit(); });
+    connect(left().bidirectional, &QCheckBox::toggled, this,
+            &TfrmGenerator::BidirectionalLeftClick);
+    connect(left().txtMLSLength, &QLineEdit::textChanged, this,
+            &TfrmGenerator::txtMLSLengthLeftChange);
+}
+
+void TfrmGenerator::bindChannelHandlers(Channel channel) {
+    ChannelPanel& p = panel(channel);
+    quelmar::ChannelControls& record = generator_.controls(channel);
+    connect(p.waveForm, &QComboBox::currentIndexChanged, this, [&record](int index) {
+        record.waveFunction = static_cast<quelmar::WaveFunction>(std::max(index, 0));
+    });
+    connect(p.modFunction, &QComboBox::currentIndexChanged, this, [&record](int index) {
+        record.modFunction = static_cast<quelmar::ModFunction>(std::max(index, 0));
+    });
+    connect(p.sweep, &QRadioButton::toggled, this, [&record](bool on) { record.sweep = on; });
+    connect(p.logarithmic, &QCheckBox::toggled, this,
+            [&record](bool on) { record.logarithmic = on; });
+    connect(p.bidirectional, &QCheckBox::toggled, this,
+            [&record](bool on) { record.bidirectional = on; });
+    connect(p.modulationOn, &QCheckBox::toggled, this,
+            [&record](bool on) { record.modulationOn = on; });
+
+    connect(p.waveForm, &QComboBox::activated, this, [this, channel] { waveFormLayout(channel); });
+    connect(p.modFunction, &QComboBox::activated, this,
+            [this, channel] { waveFormLayout(channel); });
+    for (QRadioButton* radio : {p.constant, p.sweep}) {
+        connect(radio, &QRadioButton::toggled, this, [this, channel](bool checked) {
+            if (checked) {
+                constantSweepLayout(channel);
+            }
+        });
+    }
+    connect(p.tick, &QCheckBox::toggled, this, &TfrmGenerator::LefttickClick);
+    connect(p.copyFromOther, &QAction::triggered, this,
+            [this, channel] { copyChannel(otherChannel(channel), channel); });
+    connect(p.boxAll, &QWidget::customContextMenuRequested, this,
+            [&p](const QPoint& at) { p.copyMenu->popup(p.boxAll->mapToGlobal(at)); });
+
+    for (QLineEdit* edit : {p.fInit, p.fFinal}) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, channel] { recalculateFrequencies(channel); });
+    }
+    EditExitFilter::bind(p.fInit,
+                         [this, channel] { frequencyExit(channel, FrequencyField::Start); });
+    EditExitFilter::bind(p.fFinal,
+                         [this, channel] { frequencyExit(channel, FrequencyField::End); });
+    connect(p.logarithmic, &QCheckBox::toggled, this,
+            [this, channel] { logarithmicClick(channel); });
+    connect(p.cboCrestFactor, &QComboBox::activated, this,
+            [this, channel] { cboCrestFactorChange(channel); });
+    connect(p.amplitude, &QLineEdit::textChanged, this,
+            [this, channel] { amplitudeChange(channel); });
+    EditExitFilter::bind(p.amplitude, [this, channel] { amplitudeExit(channel); });
+    connect(p.barAmplitude, &QSlider::valueChanged, this,
+            [this, channel] { barAmplitudeChange(channel); });
+    connect(p.modDepth, &QLineEdit::textChanged, this,
+            [this, channel] { modDepthChange(channel); });
+    EditExitFilter::bind(p.modDepth, [this, channel] { modDepthExit(channel); });
+    connect(p.modPeriod, &QLineEdit::textChanged, this,
+            [this, channel] { modPeriodChange(channel); });
+    EditExitFilter::bind(p.modPeriod, [this, channel] { modPeriodExit(channel); });
+    connect(p.modPhase, &QLineEdit::textChanged, this,
+            [this, channel] { modPhaseChange(channel); });
+    EditExitFilter::bind(p.modPhase, [this, channel] { modPhaseExit(channel); });
+    connect(p.modulationOn, &QCheckBox::toggled, this,
+            [this, channel] { modulationOnClick(channel); });
+    for (QPushButton* button : {p.semiUp, p.semiDown}) {
+        connect(button, &QPushButton::clicked, this,
+                [this, channel, button] { semitoneClick(channel, button); });
+    }
+    // Once per press, on the press itself: the buttons do not repeat.
+    connect(p.plusOne, &QPushButton::pressed, this,
+            [this, channel] { stepStartFrequency(channel, +1); });
+    connect(p.minusOne, &QPushButton::pressed, this,
+            [this, channel] { stepStartFrequency(channel, -1); });
+}
+
+void TfrmGenerator::FormActivate() {
+    takeOutputValues();
+    const OutputSettings settings =
+        outputSettings_ != nullptr ? outputSettings_->outputSettings() : OutputSettings{};
+    lblCorrectionAlert->setVisible(correctionInForce(settings.correctionText));
+    lblCorrectionAlert->setText(
+        correctionAlertCaption(settings.correctionText, settings.correctionUnit()));
+    lblFS->setText(samplingRateCaption(generator_.values().fs));
+    setWindowTitle(resText(ResId::ProductName));
+}
+
+void TfrmGenerator::takeOutputValues() {
+    if (outputSettings_ != nullptr && outputSettings_->fs() > 0) {
+        generator_.values().fs = outputSettings_->fs();
+        generator_.values().c = outputSettings_->c();
+    }
+}
+
+void TfrmGenerator::attachOutputSettings(TfrmSettings* settings) {
+    outputSettings_ = settings;
+    connect(settings, &TfrmSettings::samplingRateChanged, this, [this] {
+        takeOutputValues();
+        lblFS->setText(samplingRateCaption(generator_.values().fs));
+    });
+    connect(settings, &TfrmSettings::leftFrequencyUpdateRequested, this,
+            &TfrmGenerator::fConstLeftChange);
+    connect(settings, &TfrmSettings::rightFrequencyUpdateRequested, this,
+            &TfrmGenerator::fConstRightChange);
+    connect(settings, &TfrmSettings::activationUpdateRequested, this, &TfrmGenerator::FormActivate);
+    connect(settings, &TfrmSettings::switchOffRequested, this, &TfrmGenerator::StopAtOnce);
+    connect(this, &TfrmGenerator::outputSettingsRequested, settings, [settings] {
+        settings->show();
+        settings->raise();
+        settings->activateWindow();
+    });
+}
+
+void TfrmGenerator::askWelcomeQuestion() {
+    if (DontShowAgainDlg(SuppressibleMessage::Welcome) == DialogResult::Yes) {
+        openHelpTopic(HelpIntroduction);
+    }
+}
+
+bool TfrmGenerator::outputActive() const {
+    return AudioOut1->Active();
+}
+
+void TfrmGenerator::StopAtOnce() {
+    AudioOut1->StopAtOnce();
+}
+
+int TfrmGenerator::outputDeviceCount() const {
+    return int(outputDeviceNames(AudioOut1->Backend()).size());
+}

@@ -1,0 +1,236 @@
+#pragma once
+
+// The generator window: the program's main window with the two channel panels. Its member
+// functions live in the file of their subsystem:
+//   TfrmGenerator.cpp       creation, captions, activation (application shell)
+//   TfrmGeneratorLayout.cpp layout rules of the channel panels, channel copy (user interface)
+//   TfrmGeneratorEntry.cpp  parameter entry handlers and derivations (signal synthesis)
+// Handlers keep the program's names: other code (presets, scripts, remote messages) calls them
+// by those names after setting controls. Each Left/Right handler is one line calling the shared
+// code for its channel.
+
+// moc cannot read every standard header the synthesis core uses, and needs none of them.
+#ifndef Q_MOC_RUN
+#include "synthesis/SignalGenerator.h"
+#endif
+#include "ui/ChannelPanel.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class PictureComboBox;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class StatusLight;
+class TAudioOut;
+class TfrmSettings;
+class UpDown;
+
+class TfrmGenerator : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs its creation set-up (FormCreate). The welcome question is asked
+    // separately (askWelcomeQuestion), once the program's start-up has shown the window.
+    explicit TfrmGenerator(QWidget* parent = nullptr);
+    ~TfrmGenerator() override;
+
+    ChannelPanel& panel(Channel channel) { return *panels_[static_cast<int>(channel)]; }
+    ChannelPanel& left() { return panel(Channel::Left); }
+    ChannelPanel& right() { return panel(Channel::Right); }
+
+    // --- Controls outside the channel panels, by their program names -------------------------
+    QGroupBox* GroupBox1; // channel mode
+    PictureComboBox* cboChannels;
+    QCheckBox* chkAsLeft;
+    QGroupBox* GroupBox8; // output device
+    QComboBox* WaveDevice;
+    QGroupBox* GroupBox2; // duration
+    QLineEdit* Duration;
+    QLabel* lblDurationUnit;
+    QCheckBox* Loop;
+    QGroupBox* GroupBox7;                 // memory presets
+    std::array<QPushButton*, 4> Memory;   // Memory1 ... Memory4
+    std::array<QMenu*, 4> PopupMenu;      // PopupMenu1 ... PopupMenu4 of the memory buttons
+    std::array<QAction*, 4> StoreAction;  // Store, Store2, Store3, Store4
+    std::array<QAction*, 4> RenameAction; // Rename, Rename1, Rename2, Rename3
+    QPushButton* btnON;
+    QPushButton* btnOFF;
+    QPushButton* btnPause;
+    QCheckBox* chkSync;
+    StatusLight* LED;
+    QLabel* lblFS;
+    QLabel* lblCorrectionAlert;
+    // Phase of the right channel relative to the left; it sits in the right panel.
+    QLabel* lblPhaseReLeft;
+    QLineEdit* PhaseEdit;
+    UpDown* udPhase;
+    // Menu entries whose enabled state the channel-on rule sets; the main menu takes them in.
+    QAction* SaveWaveFile1;
+    QAction* OnOff1;
+
+    // Titles of the file dialogs the window opens (preset and script files, wave export).
+    struct FileDialogTitles {
+        QString OpenDialog1; // open preset file
+        QString OpenDialog2; // open script file
+        QString SaveDialog1; // save wave file
+        QString SaveDialog2; // save preset file
+    } dialogTitles;
+
+    // The synthesis state of this window's signal; the handlers keep it current.
+    quelmar::SignalGenerator& generator() { return generator_; }
+    quelmar::ChannelState& state(Channel channel) { return generator_.channel(channel); }
+
+    // --- Application shell: creation and activation -------------------------------------------
+    void FormActivate();
+    // The welcome question, asked once the start-up has created the window; Yes opens the
+    // introduction.
+    void askWelcomeQuestion();
+    // Takes the output settings dialog's values (sampling rate, correction) from now on and
+    // follows its requests: new sampling rate, frequency updates, status labels, switch-off.
+    // Connect before the dialog loads its settings (its FormCreate).
+    void attachOutputSettings(TfrmSettings* settings);
+
+    // --- Output ---------------------------------------------------------------------------------
+    TAudioOut* AudioOut1;
+    bool outputActive() const;
+    // Stops a running output at once, without waiting for queued buffers.
+    void StopAtOnce();
+    // Wave-out devices the system reports.
+    int outputDeviceCount() const;
+
+    // --- Layout rules of the channel panels ---------------------------------------------------
+    void WaveFormLeftChange() { waveFormLayout(Channel::Left); }
+    void WaveFormRightChange() { waveFormLayout(Channel::Right); }
+    void chkConstantLeftClick() { constantSweepLayout(Channel::Left); }
+    void chkConstantRightClick() { constantSweepLayout(Channel::Right); }
+    void LoopClick();
+    void cboChannelsChange();
+    void chkAsLeftClick();
+    void LefttickClick();
+    void monoClick();
+    void CopySettingsfromleftChannel1Click() { copyChannel(Channel::Left, Channel::Right); }
+    void CopySettingsfromrightChannel1Click() { copyChannel(Channel::Right, Channel::Left); }
+
+    // Conditions of the layout rules.
+    bool isStereo() const;
+    bool rightChannelIndependent() const;
+    bool phaseAllowed() const;
+
+    // --- Parameter entry handlers and derivations ---------------------------------------------
+    void fConstLeftChange() { recalculateFrequencies(Channel::Left); }
+    void fConstRightChange() { recalculateFrequencies(Channel::Right); }
+    void LogarithmicLeftClick() { logarithmicClick(Channel::Left); }
+    void LogarithmicRightClick() { logarithmicClick(Channel::Right); }
+    void cboCrestFactorLChange() { cboCrestFactorChange(Channel::Left); }
+    void cboCrestFactorRChange() { cboCrestFactorChange(Channel::Right); }
+    void fInitLeftExit() { frequencyExit(Channel::Left, FrequencyField::Start); }
+    void fFinalLeftExit() { frequencyExit(Channel::Left, FrequencyField::End); }
+    void fInitRightExit() { frequencyExit(Channel::Right, FrequencyField::Start); }
+    void fFinalRightExit() { frequencyExit(Channel::Right, FrequencyField::End); }
+    void DurationExit();
+    void AmplitudeLeftChange() { amplitudeChange(Channel::Left); }
+    void AmplitudeRightChange() { amplitudeChange(Channel::Right); }
+    void AmplitudeLeftExit() { amplitudeExit(Channel::Left); }
+    void AmplitudeRightExit() { amplitudeExit(Channel::Right); }
+    void barAmplitudeLeftChange() { barAmplitudeChange(Channel::Left); }
+    void barAmplitudeRightChange() { barAmplitudeChange(Channel::Right); }
+    void PhaseEditChange();
+    void PhaseEditExit();
+    void ModDepthLeftEditChange() { modDepthChange(Channel::Left); }
+    void ModDepthRightEditChange() { modDepthChange(Channel::Right); }
+    void ModDepthLeftEditExit() { modDepthExit(Channel::Left); }
+    void ModDepthRightEditExit() { modDepthExit(Channel::Right); }
+    void ModPeriodLeftEditChange() { modPeriodChange(Channel::Left); }
+    void ModPeriodRightEditChange() { modPeriodChange(Channel::Right); }
+    void ModPeriodLeftEditExit() { modPeriodExit(Channel::Left); }
+    void ModPeriodRightEditExit() { modPeriodExit(Channel::Right); }
+    void ModPhaseLeftEditChange() { modPhaseChange(Channel::Left); }
+    void ModPhaseRightEditChange() { modPhaseChange(Channel::Right); }
+    void ModPhaseLeftEditExit() { modPhaseExit(Channel::Left); }
+    void ModPhaseRightEditExit() { modPhaseExit(Channel::Right); }
+    void ModulationOnLeftClick() { modulationOnClick(Channel::Left); }
+    void ModulationOnRightClick() { modulationOnClick(Channel::Right); }
+    void BidirectionalLeftClick();
+    // The semitone buttons share one handler per panel; the sender tells up ("#") from down.
+    void SemiUpLeftClick(QObject* Sender) { semitoneClick(Channel::Left, Sender); }
+    void SemiUpRightClick(QObject* Sender) { semitoneClick(Channel::Right, Sender); }
+    void fInitLeftPlusMouseDown() { stepStartFrequency(Channel::Left, +1); }
+    void fInitLeftMinusMouseDown() { stepStartFrequency(Channel::Left, -1); }
+    void fInitRightPlusMouseDown() { stepStartFrequency(Channel::Right, +1); }
+    void fInitRightMinusMouseDown() { stepStartFrequency(Channel::Right, -1); }
+    void txtMLSLengthLeftChange();
+
+    // Opens the output settings dialog (the Nyquist question's Yes).
+    void Compatibilitysettings1Click() { emit outputSettingsRequested(); }
+
+signals:
+    // A channel's start frequency was accepted by the recalculation (the frequency slider
+    // follows it).
+    void startFrequencyAccepted(Channel channel, double hertz);
+    // Derived frequencies or the channel mode changed (the frequency display redraws).
+    void frequenciesChanged();
+    // The right channel became independent of the left or stopped being so (the frequency
+    // slider's right track bar follows).
+    void rightChannelIndependenceChanged(bool independent);
+    void outputSettingsRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    static constexpr const char* LogarithmicHint = "Logarithmic change in frequency";
+    // The sampling rate in force: the output settings' once attached.
+    int samplingRate() const;
+    double nyquist() const;
+    // Takes fs and c from the output settings dialog into the synthesis values.
+    void takeOutputValues();
+
+    void createControls();
+    void createChannelModeAndDevice(QWidget* area);
+    void createDurationAndPresets(QWidget* area);
+    void createSwitches(QWidget* area);
+    void createPhaseControls();
+    void fillPictureLists();
+    void applyCaptions();
+    void bindHandlers();
+    void bindChannelHandlers(Channel channel);
+
+    void waveFormLayout(Channel channel);
+    void constantSweepLayout(Channel channel);
+    void setPhaseControlsEnabled(bool enabled);
+    void setRightPanelGreyed(bool greyed);
+    void copyChannel(Channel from, Channel to);
+    void checkBothChannelsOn();
+
+    enum class FrequencyField { Start, End };
+    void recalculateFrequencies(Channel channel);
+    void logarithmicClick(Channel channel);
+    void cboCrestFactorChange(Channel channel);
+    void frequencyExit(Channel channel, FrequencyField field);
+    void amplitudeChange(Channel channel);
+    void amplitudeExit(Channel channel);
+    void barAmplitudeChange(Channel channel);
+    void modDepthChange(Channel channel);
+    void modDepthExit(Channel channel);
+    void modPeriodChange(Channel channel);
+    void modPeriodExit(Channel channel);
+    void modPhaseChange(Channel channel);
+    void modPhaseExit(Channel channel);
+    void modulationOnClick(Channel channel);
+    void semitoneClick(Channel channel, QObject* sender);
+    void stepStartFrequency(Channel channel, int step);
+    void copyToRightIfSameAsLeft();
+    void setChannelOn(Channel channel, bool on);
+
+    quelmar::SignalGenerator generator_;
+    TfrmSettings* outputSettings_ = nullptr;
+    std::array<std::unique_ptr<ChannelPanel>, 2> panels_;
+};
