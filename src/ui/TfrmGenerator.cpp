@@ -440,10 +440,12 @@ void TfrmGenerator::takeOutputValues() {
 
 void TfrmGenerator::attachOutputSettings(TfrmSettings* settings) {
     outputSettings_ = settings;
-    connect(settings, &TfrmSettings::samplingRateChanged, this, [this] {
+    connect(settings, &TfrmSettings::samplingRateChanged, this, [this](int fs) {
         takeOutputValues();
-        lblFS->setText(samplingRateCaption(generator_.values().fs));
+        limitFrequencyEdits({left().fInit, left().fFinal, right().fInit, right().fFinal}, fs);
+        lblFS->setText(samplingRateCaption(fs));
     });
+    connect(settings, &TfrmSettings::generatorEnableRequested, this, [this] { setEnabled(true); });
     connect(settings, &TfrmSettings::leftFrequencyUpdateRequested, this,
             &TfrmGenerator::fConstLeftChange);
     connect(settings, &TfrmSettings::rightFrequencyUpdateRequested, this,

@@ -16,6 +16,7 @@
 #include "ui/ChannelPanel.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -231,6 +232,6 @@ private:
     void setChannelOn(Channel channel, bool on);
 
     quelmar::SignalGenerator generator_;
-    TfrmSettings* outputSettings_ = nullptr;
+    QPointer<TfrmSettings> outputSettings_;
     std::array<std::unique_ptr<ChannelPanel>, 2> panels_;
 };

@@ -4,6 +4,7 @@
 
 #include "ui/EditExitFilter.h"
 #include "ui/SmallControls.h"
+#include "ui/TfrmSettings.h"
 
 #include <QSignalSpy>
 
@@ -293,6 +294,52 @@ TEST_P(Entry, FormActivateShowsTheSamplingRate) {
         window->FormActivate();
         EXPECT_EQ(window->lblFS->text(), local(c.shown));
     }
+}
+
+// With the output settings dialog attached, its sampling rate and correction are in force.
+TEST_P(Entry, OutputSettingsDialogSetsRateLabelsAndLimits) {
+    TfrmSettings settings;
+    window->attachOutputSettings(&settings);
+    settings.FormCreate();
+    window->FormActivate();
+    EXPECT_EQ(window->lblFS->text(), local("fs=11.025kHz")) << "the store's fallback rate";
+    EXPECT_FALSE(window->lblCorrectionAlert->isVisibleTo(window.operator->()));
+
+    window.chooseStereo(true);
+    window.typeAndLeave(left.fInit, "5000");
+    window.typeAndLeave(right.fInit, "3000");
+    settings.cboFsList->setCurrentIndex(0);
+    emit settings.cboFsList->activated(0); // the user picks 8000 Hz
+    EXPECT_EQ(window->lblFS->text(), "fs=8kHz");
+    EXPECT_EQ(left.fInit->text(), "4000");
+    EXPECT_EQ(right.fInit->text(), "3000");
+    EXPECT_DOUBLE_EQ(window->state(Channel::Left).StartNorm, 4000.0 / 8000);
+
+    window.typeAndLeave(right.fInit, "4500");
+    ASSERT_EQ(window.dialogs().asked().size(), 1u) << "above half of 8000 Hz";
+    EXPECT_EQ(right.fInit->text(), "4000");
+
+    struct Case {
+        const char* correction;
+        int unit;
+        bool shown;
+        const char* alert;
+    };
+    const Case cases[] = {{"0.0", 0, true, "Frequency correction applied: 0.0 %"},
+                          {"-1.5", 1, true, "Frequency correction applied: -1.5 cent"},
+                          {"0", 0, false, ""}};
+    for (const Case& c : cases) {
+        settings.cboCorrectionUnits->setCurrentIndex(c.unit);
+        settings.txtCorrectionFactor->setText(local(c.correction));
+        settings.txtCorrectionFactorExit();
+        EXPECT_EQ(window->lblCorrectionAlert->isVisibleTo(window.operator->()), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(window->lblCorrectionAlert->text(), local(c.alert));
+        }
+    }
+    window->setEnabled(false);
+    settings.FormClose();
+    EXPECT_TRUE(window->isEnabled());
 }
 
 // The exit handler runs when focus moves to another control of the window, and only then.
