@@ -33,6 +33,16 @@ constexpr double LowestFrequency = 0.1;
 constexpr int FrequencyDecimals = 10;
 constexpr double StandardFrequency = 1000;
 
+// value rounded to `decimals` decimals. A value so large that it has no fraction left at that
+// scale stays as it is: a 64-bit round would only saturate and write a wrong number back.
+double roundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    if (!(std::fabs(value * scale) < 0x1p53)) {
+        return value;
+    }
+    return quelmar::Round64(value * scale) / scale;
+}
+
 } // namespace
 
 int TfrmGenerator::samplingRate() const {
@@ -158,9 +168,8 @@ void TfrmGenerator::PhaseEditExit() {
     double& offset = state(Channel::Right).PhaseOffset;
     const auto degrees = readUserNumber(PhaseEdit->text());
     offset = degrees ? *degrees * DegreesToRadians : 0.0;
-    PhaseEdit->setText(
-        degrees ? userGeneralText(quelmar::Round64(offset * 18000 / std::numbers::pi) / 100.0)
-                : QStringLiteral("0"));
+    PhaseEdit->setText(degrees ? userGeneralText(roundedTo(offset * 180 / std::numbers::pi, 2))
+                               : QStringLiteral("0"));
 }
 
 void TfrmGenerator::modDepthChange(Channel channel) {
@@ -191,8 +200,7 @@ void TfrmGenerator::modPeriodExit(Channel channel) {
     double& period = state(channel).ModPeriod;
     const auto seconds = readUserNumber(edit->text());
     period = seconds.value_or(1.0);
-    edit->setText(seconds ? userGeneralText(quelmar::Round64(period * 1000) / 1000.0)
-                          : QStringLiteral("1"));
+    edit->setText(seconds ? userGeneralText(roundedTo(period, 3)) : QStringLiteral("1"));
 }
 
 void TfrmGenerator::modPhaseChange(Channel channel) {

@@ -149,6 +149,9 @@ TEST_P(Entry, ModulationAndPhaseEditsCleanUpOnLeaving) {
     window.click(left.modulationOn);
     window.click(right.modulationOn);
     const CleanupCase cases[] = {
+        // Too large to round at all: kept, not saturated into another number.
+        {"ModPeriodLeftEdit", "1e20", "1E20"},
+        {"PhaseEdit", "-1e30", "-1E30"},
         {"ModPhaseLeftEdit", "-30", "0"},
         {"ModPhaseRightEdit", "400", "400"},
         {"ModPhaseLeftEdit", "x", "0"},
