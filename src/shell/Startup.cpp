@@ -2,6 +2,7 @@
 
 #include "shell/TfrmStartSplash.h"
 #include "ui/ResourceText.h"
+#include "ui/TfrmGenerator.h"
 #include "ui/TfrmSettings.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ ProgramWindows::~ProgramWindows() {
     generator.reset();
 }
 ProgramWindows::ProgramWindows(ProgramWindows&&) noexcept = default;
+ProgramWindows& ProgramWindows::operator=(ProgramWindows&&) noexcept = default;
 
 ProgramWindows createProgramWindows(const CommandLine& line) {
     QCoreApplication::setOrganizationName(resText(ResId::MakerName));
@@ -45,8 +47,7 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     auto splash = std::make_unique<TfrmStartSplash>();
     ProgramWindows windows;
 
-    windows.generator = std::make_unique<QMainWindow>();
-    windows.generator->setWindowTitle(resText(ResId::ProductName));
+    windows.generator = std::make_unique<TfrmGenerator>();
     // Later windows are created here, in this order: the script popup, the frequency slider,
     // the About window and the waveform scope.
 
@@ -56,6 +57,8 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     }
 
     windows.settings = std::make_unique<TfrmSettings>();
+    // The generator follows the dialog's requests from the loading on.
+    windows.generator->attachOutputSettings(windows.settings.get());
     windows.settings->FormCreate();
     // The progress window of the wave export is created here.
 
@@ -72,5 +75,6 @@ int runMessageLoop(ProgramWindows& windows) {
     windows.generator->installEventFilter(&quitWhenClosed);
     QApplication::setQuitOnLastWindowClosed(false);
     windows.generator->show();
+    windows.generator->askWelcomeQuestion();
     return QApplication::exec();
 }

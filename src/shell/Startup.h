@@ -6,25 +6,26 @@
 #include "shell/CommandLine.h"
 
 #include <memory>
-#include <QMainWindow>
 
+class TfrmGenerator;
 class TfrmSettings;
-class TfrmStartSplash;
 
 // The windows that live for the whole run, each a single instance.
 struct ProgramWindows {
-    std::unique_ptr<QMainWindow> generator;
+    std::unique_ptr<TfrmGenerator> generator;
     std::unique_ptr<TfrmSettings> settings;
 
     ProgramWindows();
     ~ProgramWindows();
     ProgramWindows(ProgramWindows&&) noexcept;
+    ProgramWindows& operator=(ProgramWindows&&) noexcept;
 };
 
 // Sets the application's names, creates the windows in order and shows the start-up picture
 // unless the command line asks not to. The generator window is not shown yet.
 ProgramWindows createProgramWindows(const CommandLine& line);
 
-// Shows the generator window and runs the message loop until that window closes; returns the
-// program's exit code. Other windows still open then do not keep the program running.
+// Shows the generator window, asks the welcome question and runs the message loop until that
+// window closes; returns the program's exit code. Other windows still open then do not keep the
+// program running.
 int runMessageLoop(ProgramWindows& windows);

@@ -2,6 +2,7 @@
 
 #include "persistence/SettingsKey.h"
 #include "synthesis/Numbers.h"
+#include "ui/EditExitFilter.h"
 #include "ui/HelpTopics.h"
 #include "ui/ResourceText.h"
 
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -143,7 +143,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
             &TfrmSettings::txtCorrectionFactorChange);
     connect(HelpButton, &QPushButton::clicked, this, &TfrmSettings::HelpButtonClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmSettings::Button1Click);
-    txtCorrectionFactor->installEventFilter(this);
+    EditExitFilter::bind(txtCorrectionFactor, [this] { txtCorrectionFactorExit(); });
     Label7->installEventFilter(this);
 }
 
@@ -255,13 +255,7 @@ void TfrmSettings::setCentLinkHovered(bool hovered) {
 }
 
 bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtCorrectionFactor && event->type() == QEvent::FocusOut) {
-        // Leaving the edit for another control is an exit; the window losing activation or a
-        // pop-up taking the focus is not.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txtCorrectionFactorExit();
-    } else if (watched == Label7) {
+    if (watched == Label7) {
         switch (event->type()) {
         case QEvent::Enter:
             setCentLinkHovered(true);

@@ -5,13 +5,16 @@
 #include "shell/TfrmStartSplash.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
+#include "ui/TfrmGenerator.h"
 #include "ui/TfrmSettings.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,14 +228,62 @@ TEST(ProgramStart, WithoutSplashCreatesTheWindowsAndLoadsTheOutputSettings) {
     EXPECT_EQ(QCoreApplication::organizationName(), "Harwick");
 }
 
-TEST(ProgramStart, TheMessageLoopEndsWhenTheGeneratorWindowCloses) {
+TEST(ProgramStart, TheMessageLoopAsksTheWelcomeQuestionAndEndsWhenTheGeneratorCloses) {
+    struct Case {
+        const char* store;
+        std::size_t questions;
+    };
+    for (const Case& c : {Case{"", 1u}, Case{"[General]\nWelcome=0\n", 0u}}) {
+        SCOPED_TRACE(c.store);
+        TempSettingsFolder folder;
+        folder.writeFile(c.store);
+        ScriptedDialogService dialogs;
+        dialogs.answer(DialogResult::No, true);
+        ProgramWindows windows = createProgramWindows(parseCommandLine({"/nosplash"}));
+        windows.settings->show(); // an open dialog does not keep the program running
+        QTimer::singleShot(0, [&] { windows.generator->close(); });
+        EXPECT_EQ(runMessageLoop(windows), 0);
+        EXPECT_FALSE(windows.generator->isVisible());
+        ASSERT_EQ(dialogs.asked().size(), c.questions);
+        if (c.questions)
+            EXPECT_EQ(dialogs.asked()[0].caption, "Willkommen");
+    }
+}
+
+// The dialog and the generator window started together, as the program does.
+class LinkedWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::German));
+        windows = createProgramWindows(parseCommandLine({"/nosplash"}));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void userChoosesRate(int index) {
+        windows.settings->cboFsList->setCurrentIndex(index);
+        emit windows.settings->cboFsList->activated(index);
+    }
     TempSettingsFolder folder;
     ScriptedDialogService dialogs;
-    ProgramWindows windows = createProgramWindows(parseCommandLine({"/nosplash"}));
-    windows.settings->show(); // an open dialog does not keep the program running
-    QTimer::singleShot(0, [&] { windows.generator->close(); });
-    EXPECT_EQ(runMessageLoop(windows), 0);
-    EXPECT_FALSE(windows.generator->isVisible());
+    ProgramWindows windows;
+};
+
+TEST_F(LinkedWindows, TheGeneratorFollowsTheDialogFromTheStart) {
+    TfrmGenerator& generator = *windows.generator;
+    EXPECT_EQ(generator.generator().values().fs, 11025) << "the loaded rate reached the generator";
+    generator.left().fInit->setText("5000");
+    generator.right().fFinal->setText("3000");
+
+    userChoosesRate(0); // 8000 Hz
+    EXPECT_EQ(generator.left().fInit->text(), "4000");
+    EXPECT_EQ(generator.right().fFinal->text(), "3000");
+    EXPECT_EQ(generator.lblFS->text(), "fs=8kHz");
+    EXPECT_EQ(generator.generator().values().fs, 8000);
+
+    generator.setEnabled(false);
+    windows.settings->show();
+    windows.settings->close();
+    EXPECT_TRUE(generator.isEnabled());
+    EXPECT_EQ(folder.readValue("Fs"), "0");
 }
 
 } // namespace
