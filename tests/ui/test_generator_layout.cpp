@@ -4,6 +4,7 @@
 
 #include "ui/SmallControls.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QPainter>
 #include <QSignalSpy>
@@ -530,6 +531,20 @@ TEST(ChannelCopy, RightToLeftSwitchesTheLeftOffWithTheRight) {
     EXPECT_EQ(window.panel(Channel::Left).waveForm->currentIndex(), Silence);
     EXPECT_FALSE(window.shown(window.panel(Channel::Left).boxFrequency));
     EXPECT_FALSE(window->btnON->isEnabled());
+}
+
+TEST(PictureItems, PopUpKeepsTheListWidthSoThePaddingStaysHidden) {
+    GeneratorWindow window;
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        QComboBox* waves = window.panel(channel).waveForm;
+        waves->showPopup();
+        QWidget* popup = waves->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->width(), waves->width());
+        const int padded = waves->fontMetrics().horizontalAdvance(waves->itemText(DiracPulse));
+        EXPECT_GT(padded, popup->width()) << "the noise word lies beyond the visible width";
+        waves->hidePopup();
+    }
 }
 
 TEST(PictureItems, RedTakesTheBackgroundAndTextFollowsThePicture) {
