@@ -137,6 +137,7 @@ void NullWaveOutStream::playDue() {
         if (count_ == 0 && !draining_)
             ++starvations_;
         done_ += played;
+        doneRaisedAt_ = steadyNowNs();
         notifier_(Event::BuffersDone, {});
     }
     schedule();

@@ -26,6 +26,7 @@ public:
     uint64_t playedFrames() const override;
     int starvations() const override { return starvations_; }
     int deviceUnderflows() const override { return 0; }
+    int64_t doneRaisedAtNs() const override { return doneRaisedAt_; }
 
     static constexpr const char* DeviceName = "Null output";
 
@@ -52,4 +53,5 @@ private:
     int done_ = 0;
     uint64_t playedFrames_ = 0;
     int starvations_ = 0;
+    int64_t doneRaisedAt_ = 0;
 };

@@ -3,15 +3,6 @@
 #include <portaudio.h>
 
 #include <algorithm>
-#include <chrono>
-
-namespace {
-int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
 
 PortAudioSession& PortAudioSession::instance() {
     static PortAudioSession session;
@@ -76,6 +67,7 @@ PortAudioStream::PortAudioStream(Notifier notifier) : notifier_(std::move(notifi
     tailTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tailTimer_, &QTimer::timeout, [this] {
         lastDataPlayedAt_.store(0, std::memory_order_relaxed);
+        doneRaisedAt_.store(steadyNowNs(), std::memory_order_relaxed);
         notifier_(Event::BuffersDone, {});
     });
 }
@@ -176,7 +168,8 @@ int PortAudioStream::takeDoneBuffers() {
     // before it is heard. When it is the last one of a stream that ends, hold it back until it
     // has played, so the stream closes (and OnStop comes) after the end of the sound.
     if (done > 0 && stream_ && draining_.load(std::memory_order_relaxed) && queue_.empty()) {
-        const int64_t remainingNs = lastDataPlayedAt_.load(std::memory_order_relaxed) - nowNs();
+        const int64_t remainingNs =
+            lastDataPlayedAt_.load(std::memory_order_relaxed) - steadyNowNs();
         if (remainingNs > 0) {
             --done;
             if (!tailTimer_.isActive())
@@ -217,7 +210,7 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames,
         const double bound =
             double(copied / size_t(format_.blockAlign())) / double(format_.frameRate) +
             outputLatency_;
-        lastDataPlayedAt_.store(nowNs() + int64_t(bound * 1e9), std::memory_order_relaxed);
+        lastDataPlayedAt_.store(steadyNowNs() + int64_t(bound * 1e9), std::memory_order_relaxed);
     }
     if (copied < bytes && !draining_.load(std::memory_order_relaxed)) {
         // Count each dry spell once, not every callback inside it.
@@ -226,8 +219,10 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames,
     } else if (copied == bytes) {
         starved_.store(false, std::memory_order_relaxed);
     }
-    if (queue_.retired() != retiredBefore && !wakePending_.exchange(true))
+    if (queue_.retired() != retiredBefore && !wakePending_.exchange(true)) {
+        doneRaisedAt_.store(steadyNowNs(), std::memory_order_relaxed);
         notifier_(Event::BuffersDone, {});
+    }
     return paContinue;
 }
 

@@ -52,6 +52,9 @@ public:
     int deviceUnderflows() const override {
         return deviceUnderflows_.load(std::memory_order_relaxed);
     }
+    int64_t doneRaisedAtNs() const override {
+        return doneRaisedAt_.load(std::memory_order_relaxed);
+    }
 
 private:
     static int callback(const void* input, void* output, unsigned long frames,
@@ -77,4 +80,5 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> starvations_{0};
     std::atomic<int> deviceUnderflows_{0};
+    std::atomic<int64_t> doneRaisedAt_{0};
 };

@@ -133,6 +133,7 @@ bool TAudioOut::OpenDevice() {
     FOpen = StreamShape{FWaveFormat, FBufferSize, FNumBuffers};
     FBufferLength.fill(FBufferSize);
     FQueuedBuffers = FProcessedBuffers = FFilledBuffers = 0;
+    FRefillCount = FRefillTotalNs = FRefillMaxNs = 0;
     FContinueProcessing = true;
     FActive = true;
 
@@ -198,6 +199,16 @@ int TAudioOut::DeviceUnderflows() const {
     return FStream ? FStream->deviceUnderflows() : FLastDeviceUnderflows;
 }
 
+TAudioOut::RefillTiming TAudioOut::RefillLatency() const {
+    RefillTiming timing;
+    timing.count = int(FRefillCount);
+    if (FRefillCount > 0) {
+        timing.meanMs = double(FRefillTotalNs) / double(FRefillCount) / 1e6;
+        timing.maxMs = double(FRefillMaxNs) / 1e6;
+    }
+    return timing;
+}
+
 bool TAudioOut::FillRequest(int index, int size) {
     if (!FContinueProcessing)
         return false;
@@ -235,10 +246,14 @@ void TAudioOut::BufferDone() {
     const bool filled = FillRequest(FBufIndex, FOpen.bufferSize);
     if (!StillCurrent(generation))
         return; // the handler stopped (and perhaps restarted) the output
-    if (filled)
-        WriteBuffer();
-    else
+    if (filled && WriteBuffer()) {
+        const int64_t took = steadyNowNs() - FStream->doneRaisedAtNs();
+        ++FRefillCount;
+        FRefillTotalNs += took;
+        FRefillMaxNs = std::max(FRefillMaxNs, took);
+    } else if (!filled) {
         FStream->endOfData();
+    }
     FQueuedBuffers = FFilledBuffers - FProcessedBuffers;
     FActive = FQueuedBuffers > 0;
     if (!FActive) {

@@ -134,6 +134,15 @@ public:
     int Underruns() const;
     int DeviceUnderflows() const;
 
+    // How long refills took, from the device reporting a buffer done to the refilled buffer
+    // being handed back, over the current or last opening.
+    struct RefillTiming {
+        int count = 0;
+        double meanMs = 0;
+        double maxMs = 0;
+    };
+    RefillTiming RefillLatency() const;
+
 protected:
     bool DeviceOpen() const override { return FWaveDeviceOpen; }
 
@@ -154,6 +163,9 @@ private:
     std::unique_ptr<WaveOutStream> FStream;
     uint64_t FGeneration = 0;
     QString FStopError;
+    int64_t FRefillCount = 0;
+    int64_t FRefillTotalNs = 0;
+    int64_t FRefillMaxNs = 0;
     int FLastUnderruns = 0;
     int FLastDeviceUnderflows = 0;
 };

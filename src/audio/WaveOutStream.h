@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,7 +50,16 @@ public:
     virtual int starvations() const = 0;
     // Underflows the device layer itself reported.
     virtual int deviceUnderflows() const = 0;
+    // steadyNowNs() when the latest BuffersDone was raised, so the UI side can tell how long a
+    // refill took to follow it.
+    virtual int64_t doneRaisedAtNs() const = 0;
 };
+
+inline int64_t steadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The device types. The null device consumes buffers at real-time pace and plays nothing.
 enum class AudioBackend { PortAudio, Null };

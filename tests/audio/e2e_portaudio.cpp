@@ -158,9 +158,7 @@ TEST(PortAudioOutput, PausedStreamHoldsItsBuffers) {
 TEST(PortAudioOutput, ThousandStartStopCyclesLeaveNothingBehind) {
     TAudioOut out(AudioBackend::PortAudio);
     configure(out, 44100, 16, true, 4, 2048);
-    // A graceful stop waits for the sound server to play the last buffer; the idle null sink
-    // takes its data in chunks of up to two seconds, so only a few cycles stop that way.
-    runStartStopCycles(out, 1000, 100);
+    runStartStopCycles(out, 1000, 10);
 }
 
 } // namespace

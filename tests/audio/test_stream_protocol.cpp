@@ -215,6 +215,7 @@ TEST(StreamProtocol, PlaysPrimedBuffersPlusAcceptedOnesThenStops) {
         EXPECT_EQ(out.QueuedBuffers(), 0);
         EXPECT_FALSE(out.Active());
         EXPECT_FALSE(out.WaveDeviceOpen());
+        EXPECT_EQ(out.RefillLatency().count, c.acceptedAfterPriming);
         // Each buffer is done only after its playing time (256 frames at 48 kHz).
         EXPECT_GE(clock.nsecsElapsed(), qint64(played) * 256 * 1'000'000'000 / 48000);
     }
