@@ -75,6 +75,9 @@ int runMessageLoop(ProgramWindows& windows) {
     windows.generator->installEventFilter(&quitWhenClosed);
     QApplication::setQuitOnLastWindowClosed(false);
     windows.generator->show();
+    // Showing the window activates it where a window manager does so; its status labels must be
+    // right also where none does.
+    windows.generator->FormActivate();
     windows.generator->askWelcomeQuestion();
     return QApplication::exec();
 }

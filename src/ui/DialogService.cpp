@@ -1,6 +1,9 @@
 #include "ui/DialogService.h"
 
+#include "ui/ResourceText.h"
+
 #include <array>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -13,13 +16,14 @@ struct ButtonMapping {
     DialogButton button;
     DialogResult result;
     QMessageBox::StandardButton qtButton;
+    ResId caption; // the program's texts are German, so are the buttons of its messages
 };
 
 constexpr std::array<ButtonMapping, 4> buttonTable{{
-    {ButtonOk, DialogResult::Ok, QMessageBox::Ok},
-    {ButtonCancel, DialogResult::Cancel, QMessageBox::Cancel},
-    {ButtonYes, DialogResult::Yes, QMessageBox::Yes},
-    {ButtonNo, DialogResult::No, QMessageBox::No},
+    {ButtonOk, DialogResult::Ok, QMessageBox::Ok, ResId::ButtonOkText},
+    {ButtonCancel, DialogResult::Cancel, QMessageBox::Cancel, ResId::ButtonCancelText},
+    {ButtonYes, DialogResult::Yes, QMessageBox::Yes, ResId::ButtonYesText},
+    {ButtonNo, DialogResult::No, QMessageBox::No, ResId::ButtonNoText},
 }};
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
@@ -53,6 +57,9 @@ CheckedAnswer runMessageBox(const MessageRequest& request, const QString* checkB
     if (!qtButtons)
         qtButtons = QMessageBox::Ok;
     box.setStandardButtons(qtButtons);
+    for (const auto& mapping : buttonTable)
+        if (QAbstractButton* button = box.button(mapping.qtButton))
+            button->setText(resText(mapping.caption));
     QCheckBox* checkBox = nullptr;
     if (checkBoxText) {
         checkBox = new QCheckBox(*checkBoxText, &box);

@@ -14,6 +14,15 @@ QString resText(ResId id) {
     case ResId::HelpFile:
         return QStringLiteral("QLM_de.chm");
 
+    case ResId::ButtonOkText:
+        return QStringLiteral("OK");
+    case ResId::ButtonCancelText:
+        return QStringLiteral("Abbrechen");
+    case ResId::ButtonYesText:
+        return QStringLiteral("&Ja");
+    case ResId::ButtonNoText:
+        return QStringLiteral("&Nein");
+
     case ResId::DontShowAgainCheckBox:
         return QStringLiteral("Diese Meldung nicht wieder anzeigen.");
     case ResId::WelcomeCaption:

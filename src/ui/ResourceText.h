@@ -13,6 +13,12 @@ enum class ResId {
     ExamplePresetFile,
     HelpFile,
 
+    // Buttons of the program's message boxes.
+    ButtonOkText,
+    ButtonCancelText,
+    ButtonYesText,
+    ButtonNoText,
+
     // Suppressible messages and their shared check box.
     DontShowAgainCheckBox,
     WelcomeCaption,

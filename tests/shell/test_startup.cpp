@@ -244,6 +244,8 @@ TEST(ProgramStart, TheMessageLoopAsksTheWelcomeQuestionAndEndsWhenTheGeneratorCl
         QTimer::singleShot(0, [&] { windows.generator->close(); });
         EXPECT_EQ(runMessageLoop(windows), 0);
         EXPECT_FALSE(windows.generator->isVisible());
+        EXPECT_EQ(windows.generator->lblFS->text(), samplingRateCaption(11025))
+            << "the shown window's label names the loaded rate";
         ASSERT_EQ(dialogs.asked().size(), c.questions);
         if (c.questions)
             EXPECT_EQ(dialogs.asked()[0].caption, "Willkommen");

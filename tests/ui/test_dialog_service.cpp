@@ -62,7 +62,15 @@ TEST_P(RealMessageBox, AnswersWithTheClickedButtonAndTheBoxState) {
     EXPECT_EQ(answer.result, c.expected);
     EXPECT_EQ(answer.checked, c.tickBox);
     EXPECT_EQ(shownCheckBox, "Diese Meldung nicht wieder anzeigen.");
-    EXPECT_EQ(shownButtons.size(), std::popcount(c.buttons));
+    QStringList expectedButtons;
+    const std::pair<DialogButton, const char*> captions[] = {
+        {ButtonOk, "OK"}, {ButtonCancel, "Abbrechen"}, {ButtonYes, "&Ja"}, {ButtonNo, "&Nein"}};
+    for (const auto& [button, caption] : captions)
+        if (c.buttons & button)
+            expectedButtons << caption;
+    shownButtons.sort();
+    expectedButtons.sort();
+    EXPECT_EQ(shownButtons, expectedButtons);
 }
 
 INSTANTIATE_TEST_SUITE_P(
