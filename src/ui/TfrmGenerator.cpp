@@ -314,6 +314,11 @@ void TfrmGenerator::applyCaptions() {
     }
 }
 
+void TfrmGenerator::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormActivate();
+}
+
 void TfrmGenerator::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

@@ -185,6 +185,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Showing counts as an activation: a desktop without a window manager never activates.
+    void showEvent(QShowEvent* event) override;
 
 private:
     static constexpr const char* LogarithmicHint = "Logarithmic change in frequency";
