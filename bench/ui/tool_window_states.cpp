@@ -16,10 +16,10 @@
 
 namespace {
 
-void choose(QComboBox* list, int index, TfrmGenerator& window) {
+// Selects an item as the user does: the list's handler runs.
+void choose(QComboBox* list, int index) {
     list->setCurrentIndex(index);
     emit list->activated(index);
-    (void)window;
 }
 
 } // namespace
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     TfrmGenerator window;
     window.move(0, 0);
     if (state != "mono") {
-        choose(window.cboChannels, 1, window);
+        choose(window.cboChannels, 1);
     }
     if (state == "stereo-same") {
         window.chkAsLeft->setChecked(true);
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     } else if (state.startsWith("wave-")) {
         const int wave = state.mid(5).toInt();
         for (Channel channel : {Channel::Left, Channel::Right}) {
-            choose(window.panel(channel).waveForm, wave, window);
+            choose(window.panel(channel).waveForm, wave);
         }
     } else if (state != "mono") {
         std::fprintf(stderr, "unknown state %s\n", qPrintable(state));
