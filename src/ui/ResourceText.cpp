@@ -60,6 +60,19 @@ QString resText(ResId id) {
     case ResId::SettingsHelpButton:
         return QStringLiteral("Hilfe");
 
+    case ResId::ShortSignalHint:
+        return QStringLiteral("Für sehr kurze Signale verringern Sie bitte die Puffergröße und "
+                              "-anzahl. Dies ist eine Einschränkung der Windows-Treiber.");
+    case ResId::OutputError:
+        return QStringLiteral("Ausgabefehler im Audioadapter: ");
+    case ResId::PerformanceCauseHandshake:
+        return QStringLiteral("Ursache: Das Generatorfenster hat die Bestätigung des letzten "
+                              "Puffers nicht rechtzeitig verarbeitet.");
+    case ResId::PerformanceCauseBusy:
+        return QStringLiteral("Ursache: Ein Puffer wurde angefordert, bevor der vorige fertig "
+                              "berechnet war.");
+    case ResId::PerformanceCauseUnderruns:
+        return QStringLiteral("Die Audioausgabe meldete %1 Aussetzer.");
     case ResId::NoSoundCard:
         return QStringLiteral("Keine Soundkarte gefunden. Audioausgabe nicht möglich");
 

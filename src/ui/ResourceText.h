@@ -106,6 +106,13 @@ enum class ResId {
     FieldEndFrequencyLeft,
     FieldStartFrequencyRight,
     FieldEndFrequencyRight,
+
+    // Switching on and the fill handler's alarms.
+    ShortSignalHint,
+    OutputError,
+    PerformanceCauseHandshake,
+    PerformanceCauseBusy,
+    PerformanceCauseUnderruns,
 };
 
 QString resText(ResId id);

@@ -75,7 +75,10 @@ TfrmGenerator::TfrmGenerator(QWidget* parent) : QMainWindow(parent) {
     cboChannels->setCurrentIndex(0);
     cboChannelsChange();
     setWindowTitle(resText(ResId::ProductName));
+    createMainMenu();
+    bindPlayback();
     FormActivate();
+    Recheckoutputdevices1Click();
     if (outputDeviceCount() == 0) {
         // The window stays usable for presets and wave files.
         dialogs().warning(resText(ResId::ProductName), resText(ResId::NoSoundCard));

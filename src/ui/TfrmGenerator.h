@@ -13,13 +13,16 @@
 #ifndef Q_MOC_RUN
 #include "synthesis/SignalGenerator.h"
 #endif
+#include "audio/OutputSettings.h"
 #include "ui/ChannelPanel.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class PictureComboBox;
 class QAction;
@@ -32,6 +35,7 @@ class QMenu;
 class QPushButton;
 class StatusLight;
 class TAudioOut;
+class TfrmAbout;
 class TfrmSettings;
 class UpDown;
 
@@ -169,8 +173,51 @@ public:
     void fInitRightMinusMouseDown() { stepStartFrequency(Channel::Right, -1); }
     void txtMLSLengthLeftChange();
 
-    // Opens the output settings dialog (the Nyquist question's Yes).
-    void Compatibilitysettings1Click() { emit outputSettingsRequested(); }
+    // --- Playback control (audio/TfrmGeneratorPlayback.cpp) ----------------------------------
+    // Re-derives the synthesis state from the controls before a signal is played or written to
+    // a file: frequencies, MLS registers, phases, gains and the sample format.
+    void PrepareSignal();
+    void startsignal();
+    void btnONClick();
+    void btnOFFClick();
+    void btnPauseClick();
+    void ONOFF2Click();
+    void AudioOut1Start();
+    void AudioOut1Stop();
+    bool AudioOut1FillBuffer(uint8_t* Buffer, int& Size);
+    // The output settings in force: the dialog's once attached, else the window's own sampling
+    // rate at 16 bits with four buffers of 8192 bytes.
+    OutputSettings currentOutputSettings() const;
+    // Whether the window shows the playing state (between the device's start and stop reports).
+    bool playing() const;
+    // The fill handler's guards: a fill still running, and the answer to its last handshake.
+    bool FillBusy = false;
+    bool PerformanceHandshake = false;
+    // The message the next switch sends to the generators it reaches.
+    std::uint32_t SyncCommand = 1024;
+
+    // --- Message interface (shell/TfrmGeneratorMessages.cpp) ---------------------------------
+    // One numbered message with its two parameters, from another generator, a program that
+    // drives this one, or the window itself.
+    void WndProc(std::uint32_t Msg, std::uint32_t wParam, std::int32_t lParam);
+    // Sends SyncCommand to every generator, this window included.
+    void SyncBroadcast();
+
+    // --- Main menu, device list and links (ui/TfrmGeneratorMenu.cpp, ui/MainMenu.cpp) --------
+    void Exit1Click();
+    void OpenScriptEditor1Click();
+    void WindowsVolumeControl1Click();
+    // Stops the output and opens the output settings (also the Nyquist question's Yes).
+    void Compatibilitysettings1Click();
+    void lblFSClick();
+    void Recheckoutputdevices1Click();
+    void WaveDeviceChange();
+    void Introduction1Click();
+    void Help1Click();
+    void MoreSoftware1Click();
+    void About2Click();
+    // A main-menu entry by its name ("Exit1"), nullptr when the menu has none.
+    QAction* menuEntry(const char* name) const;
 
 signals:
     // A channel's start frequency was accepted by the recalculation (the frequency slider
@@ -232,6 +279,27 @@ private:
     void stepStartFrequency(Channel channel, int step);
     void copyToRightIfSameAsLeft();
     void setChannelOn(Channel channel, bool on);
+
+    // Playback control.
+    void bindPlayback();
+    void switchOffAtOnce();
+    void togglePause();
+    void showPaused(bool paused);
+    std::vector<QWidget*> controlsLockedWhilePlaying() const;
+    QAction* presetsMenuAction() const;
+    enum class PerformanceAlarm { Handshake, Busy };
+    void reportPerformanceProblem(PerformanceAlarm alarm);
+    struct LockedControl {
+        QWidget* control;
+        bool wasEnabled;
+    };
+    std::vector<LockedControl> lockedControls_;
+    bool presetsMenuWasEnabled_ = true;
+    // Message interface.
+    void channelMessage(Channel channel, std::uint32_t msg, std::uint32_t wParam);
+    // Main menu.
+    void createMainMenu();
+    TfrmAbout* about_ = nullptr;
 
     quelmar::SignalGenerator generator_;
     QPointer<TfrmSettings> outputSettings_;

@@ -1,0 +1,268 @@
+// Playback control of the generator window: the preparation of a signal, switching on, off and
+// into pause, the playing state the window shows, and the fill handler that renders each buffer
+// the streaming component asks for.
+#include "ui/TfrmGenerator.h"
+
+#include "audio/OutputSettings.h"
+#include "audio/TAudioOut.h"
+#include "shell/GeneratorMessages.h"
+#include "synthesis/Derivations.h"
+#include "ui/ChannelPanel.h"
+#include "ui/DialogService.h"
+#include "ui/DontShowAgainDlg.h"
+#include "ui/LocaleNumbers.h"
+#include "ui/PictureListDelegate.h"
+#include "ui/ResourceText.h"
+#include "ui/SmallControls.h"
+#include "ui/TfrmSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+const QColor LedStopped(128, 0, 0);
+const QColor LedPlaying(0, 128, 0);
+
+} // namespace
+
+OutputSettings TfrmGenerator::currentOutputSettings() const {
+    if (outputSettings_ != nullptr) {
+        return outputSettings_->outputSettings();
+    }
+    // Without the dialog (a window on its own, as in tests) the output plays what the window
+    // computes with: its own sampling rate, 16 bits, four buffers of 8192 bytes.
+    OutputSettings settings;
+    const auto indexOf = [](const auto& items, int value) {
+        const auto at = std::find(items.begin(), items.end(), value);
+        return at == items.end() ? -1 : int(at - items.begin());
+    };
+    settings.fsIndex = indexOf(OutputSettings::SamplingRates, generator_.values().fs);
+    settings.quantIndex = indexOf(OutputSettings::Quantisations, 16);
+    settings.bufferSizeIndex = indexOf(OutputSettings::BufferSizes, 8192);
+    settings.buffersIndex = indexOf(OutputSettings::BufferCounts, 4);
+    settings.fs = generator_.values().fs;
+    settings.c = generator_.values().c;
+    return settings;
+}
+
+void TfrmGenerator::PrepareSignal() {
+    fConstLeftChange();
+    fConstRightChange();
+    FillBusy = false;
+
+    quelmar::SignalSetup setup;
+    setup.rightPhaseDegrees = readUserNumber(PhaseEdit->text()).value_or(0.0);
+    for (Channel channel : quelmar::kChannels) {
+        const ChannelPanel& p = panel(channel);
+        const int at = quelmar::index(channel);
+        setup.mlsSeeds[at] = quelmar::mlsSeedValue(readUserNumber(p.txtMLSSeed->text()), channel);
+        setup.mlsLengths[at] = quelmar::cleanMlsLength(readUserNumber(p.txtMLSLength->text()));
+    }
+    setup.bits = currentOutputSettings().quantisation();
+    setup.stereo = isStereo();
+    const quelmar::PrepareReport report = generator_.prepareSignal(setup);
+    PerformanceHandshake = true;
+    for (Channel channel : quelmar::kChannels) {
+        if (report.modPeriodReset[quelmar::index(channel)]) {
+            panel(channel).modPeriod->setText(QStringLiteral("1"));
+        }
+    }
+    AmplitudeLeftExit();
+    AmplitudeRightExit();
+}
+
+void TfrmGenerator::startsignal() {
+    if (AudioOut1->Active()) {
+        return;
+    }
+    PrepareSignal();
+    AudioOut1->setStereo(isStereo());
+    applyOutputSettings(currentOutputSettings(), *AudioOut1);
+    if (!AudioOut1->Start()) {
+        if (AudioOut1->ErrorMessage() == QLatin1String(TAudioOut::NoFilledBufferText)) {
+            dialogs().information(resText(ResId::ProductName), resText(ResId::ShortSignalHint));
+            Compatibilitysettings1Click();
+        } else {
+            dialogs().error(resText(ResId::ProductName),
+                            resText(ResId::OutputError) + '\n' + AudioOut1->ErrorMessage());
+        }
+    }
+    btnOFF->setFocus();
+}
+
+void TfrmGenerator::btnONClick() {
+    SyncCommand = MsgSwitchOn;
+    if (chkSync->isChecked()) {
+        SyncBroadcast();
+        raise();
+        activateWindow();
+    } else {
+        startsignal();
+    }
+}
+
+void TfrmGenerator::btnOFFClick() {
+    SyncCommand = MsgSwitchOff;
+    if (chkSync->isChecked()) {
+        SyncBroadcast();
+    } else {
+        switchOffAtOnce();
+    }
+    if (btnON->isEnabled()) {
+        btnON->setFocus();
+    }
+}
+
+void TfrmGenerator::switchOffAtOnce() {
+    AudioOut1->StopAtOnce();
+    // A pause armed while stopped ends with OFF as well, not only a running one.
+    AudioOut1->setPaused(false);
+    showPaused(false);
+}
+
+void TfrmGenerator::btnPauseClick() {
+    SyncCommand = MsgPauseToggle;
+    if (chkSync->isChecked()) {
+        SyncBroadcast();
+    } else {
+        togglePause();
+    }
+}
+
+void TfrmGenerator::togglePause() {
+    AudioOut1->setPaused(!AudioOut1->Paused());
+    showPaused(AudioOut1->Paused());
+}
+
+void TfrmGenerator::showPaused(bool paused) {
+    QFont font = btnPause->font();
+    font.setBold(paused);
+    btnPause->setFont(font);
+}
+
+void TfrmGenerator::ONOFF2Click() {
+    if (AudioOut1->Active()) {
+        btnOFFClick();
+    } else {
+        btnONClick();
+    }
+}
+
+std::vector<QWidget*> TfrmGenerator::controlsLockedWhilePlaying() const {
+    std::vector<QWidget*> controls{cboChannels, WaveDevice, Duration, Loop};
+    for (const auto& p : panels_) {
+        controls.insert(controls.end(),
+                        {p->bidirectional, p->logarithmic, p->fInit, p->fFinal, p->amplitude});
+    }
+    controls.insert(controls.end(), Memory.begin(), Memory.end());
+    return controls;
+}
+
+QAction* TfrmGenerator::presetsMenuAction() const {
+    auto* menu = findChild<QMenu*>(QStringLiteral("Presets1"));
+    return menu != nullptr ? menu->menuAction() : nullptr;
+}
+
+void TfrmGenerator::AudioOut1Start() {
+    setWindowTitle(QStringLiteral("ON - ") + resText(ResId::ProductName));
+    btnOFF->setDefault(true);
+    btnON->setDefault(false);
+    LED->setColour(LedPlaying);
+    // Each control's own enabled state is kept, so the stop gives back what the layout rules
+    // had set (a right-channel field stays disabled in mono) instead of enabling everything.
+    lockedControls_.clear();
+    for (QWidget* control : controlsLockedWhilePlaying()) {
+        lockedControls_.push_back({control, !control->testAttribute(Qt::WA_ForceDisabled)});
+        control->setEnabled(false);
+    }
+    if (QAction* presets = presetsMenuAction()) {
+        presetsMenuWasEnabled_ = presets->isEnabled();
+        presets->setEnabled(false);
+    }
+}
+
+void TfrmGenerator::AudioOut1Stop() {
+    setWindowTitle(resText(ResId::ProductName));
+    showPaused(false);
+    btnOFF->setDefault(false);
+    btnON->setDefault(true);
+    if (btnON->isEnabled()) {
+        btnON->setFocus();
+    }
+    LED->setColour(LedStopped);
+    for (const LockedControl& locked : lockedControls_) {
+        locked.control->setEnabled(locked.wasEnabled);
+    }
+    lockedControls_.clear();
+    if (QAction* presets = presetsMenuAction()) {
+        presets->setEnabled(presetsMenuWasEnabled_);
+    }
+    // A device that gave up while playing: the user hears the sound stop and is told why.
+    if (!AudioOut1->StopError().isEmpty()) {
+        dialogs().error(resText(ResId::ProductName),
+                        resText(ResId::OutputError) + '\n' + AudioOut1->StopError());
+    }
+}
+
+bool TfrmGenerator::playing() const {
+    return LED->colour() == LedPlaying;
+}
+
+bool TfrmGenerator::AudioOut1FillBuffer(uint8_t* Buffer, int& Size) {
+    if (!PerformanceHandshake) {
+        AudioOut1->StopAtOnce();
+        reportPerformanceProblem(PerformanceAlarm::Handshake);
+        FillBusy = false;
+        return false;
+    }
+    PerformanceHandshake = false;
+    WndProc(MsgPerformanceHandshake, 0, 0);
+    if (FillBusy) {
+        AudioOut1->StopAtOnce();
+        reportPerformanceProblem(PerformanceAlarm::Busy);
+        FillBusy = false;
+        return false;
+    }
+    FillBusy = true;
+    const std::int64_t ringBytes = std::int64_t(AudioOut1->NumBuffers()) * AudioOut1->BufferSize();
+    const bool play =
+        generator_.fillBuffer(Buffer, static_cast<std::size_t>(std::max(Size, 0)), ringBytes);
+    FillBusy = false;
+    return play;
+}
+
+void TfrmGenerator::reportPerformanceProblem(PerformanceAlarm alarm) {
+    // The program's own words first, then what really happened, so the user who reads the
+    // help page on performance knows which case it was.
+    QString cause = resText(alarm == PerformanceAlarm::Handshake ? ResId::PerformanceCauseHandshake
+                                                                 : ResId::PerformanceCauseBusy);
+    const int underruns = AudioOut1->Underruns() + AudioOut1->DeviceUnderflows();
+    if (underruns > 0) {
+        cause += ' ' + resText(ResId::PerformanceCauseUnderruns).arg(underruns);
+    }
+    const QString text = resText(ResId::PerformanceText) + "\n\n" + cause;
+    if (alarm == PerformanceAlarm::Handshake) {
+        DontShowAgainDlg(text, resText(ResId::PerformanceCaption), QStringLiteral("MBPerformance"),
+                         ButtonsOk);
+    } else {
+        dialogs().information(resText(ResId::PerformanceCaption), text);
+    }
+}
+
+void TfrmGenerator::bindPlayback() {
+    AudioOut1->setOnFillBuffer(
+        [this](uint8_t* buffer, int& size) { return AudioOut1FillBuffer(buffer, size); });
+    connect(AudioOut1, &TAudioIO::OnStart, this, &TfrmGenerator::AudioOut1Start);
+    connect(AudioOut1, &TAudioIO::OnStop, this, &TfrmGenerator::AudioOut1Stop);
+    connect(btnON, &QPushButton::clicked, this, &TfrmGenerator::btnONClick);
+    connect(btnOFF, &QPushButton::clicked, this, &TfrmGenerator::btnOFFClick);
+    connect(btnPause, &QPushButton::clicked, this, &TfrmGenerator::btnPauseClick);
+    btnON->setDefault(true);
+    LED->setColour(LedStopped);
+}

@@ -1,0 +1,132 @@
+#include "ui/MainMenu.h"
+
+#include "ui/TfrmGenerator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <vector>
+
+namespace {
+
+using G = TfrmGenerator;
+
+// Menu order is the order of the rows. Separators keep their places, so entries added later
+// fall between them; the menu hides separators that end up side by side.
+const MainMenuRow Rows[] = {
+    // {menu, entry, built-in caption, shown caption, shortcut, handler}
+    {"File1", "File1", "&File", "&Datei", nullptr, nullptr},
+    {"File1", "N3", "-", nullptr, nullptr, nullptr},
+    {"File1", "N4", "-", nullptr, nullptr, nullptr},
+    {"File1", "N1", "-", nullptr, nullptr, nullptr},
+    {"File1", "OpenScriptEditor1", "&Open Script Editor", "Skripteditor öffnen", nullptr,
+     &G::OpenScriptEditor1Click},
+    {"File1", "N6", "-", nullptr, nullptr, nullptr},
+    {"File1", "Exit1", "&Exit", "&Beenden", "Ctrl+X", &G::Exit1Click},
+
+    {"View1", "View1", "&View", "&Ansicht", nullptr, nullptr},
+    {"View1", "N12", "-", nullptr, nullptr, nullptr},
+    {"View1", "WindowsVolumeControl1", "&Windows Volume Control", nullptr, nullptr,
+     &G::WindowsVolumeControl1Click},
+
+    {"Recall1", "Recall1", "&Tools", "&Optionen", nullptr, nullptr},
+    {"Recall1", "Compatibilitysettings1", "&Output Settings", "Soundkarteneinstellungen", "Ctrl+C",
+     &G::Compatibilitysettings1Click},
+    {"Recall1", "Recheckoutputdevices1", "&Recheck output devices", nullptr, "Ctrl+Alt+R",
+     &G::Recheckoutputdevices1Click},
+    {"Recall1", "N8", "-", nullptr, nullptr, nullptr},
+    {"Recall1", "N5", "-", nullptr, nullptr, nullptr},
+    {"Recall1", "OnOff1", "OFF", "AUS", "F9", &G::btnOFFClick},
+    {"Recall1", "Pause1", "Pause", nullptr, "F10", &G::btnPauseClick},
+    {"Recall1", "Off1", "ON", "EIN", "F11", &G::btnONClick},
+    {"Recall1", "N9", "-", nullptr, nullptr, nullptr},
+    {"Recall1", "ONOFF2", "ON/OFF Toggle", "EIN/AUS", "Ctrl+Ins", &G::ONOFF2Click},
+
+    {"About1", "About1", "&Help", "&Hilfe", nullptr, nullptr},
+    {"About1", "Introduction1", "Show &Introduction", nullptr, nullptr, &G::Introduction1Click},
+    {"About1", "Help1", "&Help", "&Hilfe", "F1", &G::Help1Click},
+    {"About1", "N11", "-", nullptr, nullptr, nullptr},
+    {"About1", "MoreSoftware1", "&More Audio Software", "&Mehr Audio-Software", "Ctrl+M",
+     &G::MoreSoftware1Click},
+    {"About1", "N10", "-", nullptr, nullptr, nullptr},
+    {"About1", "About2", "&About this program...", "&Über dieses Programm...", nullptr,
+     &G::About2Click},
+};
+
+bool same(const char* a, const char* b) {
+    return qstrcmp(a, b) == 0;
+}
+
+} // namespace
+
+std::span<const MainMenuRow> mainMenuRows() {
+    return Rows;
+}
+
+void buildMainMenu(TfrmGenerator& window) {
+    QMenuBar* bar = window.menuBar();
+    QMenu* menu = nullptr;
+    std::vector<QKeySequence> taken;
+    for (const MainMenuRow& row : mainMenuRows()) {
+        const QString caption = QString::fromUtf8(row.shown != nullptr ? row.shown : row.builtIn);
+        if (same(row.menu, row.name)) {
+            menu = bar->addMenu(caption);
+            menu->setObjectName(QString::fromLatin1(row.name));
+            continue;
+        }
+        if (same(row.builtIn, "-")) {
+            menu->addSeparator()->setObjectName(QString::fromLatin1(row.name));
+            continue;
+        }
+        const QString name = QString::fromLatin1(row.name);
+        QAction* action = window.findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+        if (action == nullptr) {
+            action = new QAction(&window);
+            action->setObjectName(name);
+        }
+        action->setText(caption);
+        if (row.shortcut != nullptr) {
+            const QKeySequence key(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+            if (std::find(taken.begin(), taken.end(), key) == taken.end()) {
+                action->setShortcut(key);
+                taken.push_back(key);
+            } else {
+                action->setText(caption + '\t' + key.toString(QKeySequence::NativeText));
+            }
+        }
+        QObject::connect(action, &QAction::triggered, &window,
+                         [&window, handler = row.handler] { (window.*handler)(); });
+        // Held by the window as well, so the shortcut works wherever the window has the focus,
+        // also for an entry its menu does not show.
+        window.addAction(action);
+        if (!row.hidden) {
+            menu->addAction(action);
+        }
+    }
+    qApp->installEventFilter(new MenuShortcutPriority(window));
+}
+
+MenuShortcutPriority::MenuShortcutPriority(TfrmGenerator& window)
+    : QObject(&window), window_(window) {}
+
+bool MenuShortcutPriority::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &window_) {
+        return false;
+    }
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* action : window_.actions()) {
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+            // Not claimed: the key goes on to the shortcut instead of into the edit.
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,167 @@
+// The generator window's menu entries that act on their own, its output-device list, and the
+// labels and links that open other windows, programs or pages.
+#include "ui/TfrmGenerator.h"
+
+#include "audio/TAudioOut.h"
+#include "ui/ChannelPanel.h"
+#include "ui/HelpTopics.h"
+#include "ui/MainMenu.h"
+#include "ui/TfrmAbout.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+// The maker's pages and the article on the RMS value the crest-factor label leads to.
+constexpr const char* SoftwarePage = "https://harwick.example/software/";
+constexpr const char* RmsArticle = "https://de.wikipedia.org/wiki/Effektivwert";
+
+struct Program {
+    const char* name;
+    QStringList arguments;
+};
+
+// The sound server's mixers, best first; whichever is installed opens.
+const Program VolumeControls[] = {
+    {"pavucontrol", {}},
+    {"pwvucontrol", {}},
+    {"gnome-control-center", {QStringLiteral("sound")}},
+};
+
+// Clickable labels: blue and underlined under the mouse, back to plain when it leaves; a click
+// runs the label's action.
+class ClickableLabel : public QObject {
+public:
+    ClickableLabel(QLabel* label, std::function<void()> onClick)
+        : QObject(label), label_(label), onClick_(std::move(onClick)) {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Enter:
+            setHovered(true);
+            break;
+        case QEvent::Leave:
+            setHovered(false);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (onClick_) {
+                onClick_();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void setHovered(bool hovered) {
+        QFont font = label_->font();
+        font.setUnderline(hovered);
+        label_->setFont(font);
+        QPalette palette = label_->palette();
+        palette.setColor(QPalette::WindowText, hovered ? QColor(Qt::blue) : QColor(Qt::black));
+        label_->setPalette(palette);
+    }
+
+    QLabel* label_;
+    std::function<void()> onClick_;
+};
+
+} // namespace
+
+void TfrmGenerator::createMainMenu() {
+    buildMainMenu(*this);
+    menuEntry("MoreSoftware1")->setToolTip(QString::fromLatin1(SoftwarePage));
+    connect(WaveDevice, &QComboBox::activated, this, &TfrmGenerator::WaveDeviceChange);
+    new ClickableLabel(lblFS, [this] { lblFSClick(); });
+    new ClickableLabel(lblCorrectionAlert, [this] { lblFSClick(); });
+    new ClickableLabel(left().crestLabel, [] { QDesktopServices::openUrl(QUrl(RmsArticle)); });
+    new ClickableLabel(right().crestLabel, {});
+    left().crestLabel->setCursor(Qt::WhatsThisCursor);
+    right().crestLabel->setCursor(Qt::WhatsThisCursor);
+}
+
+QAction* TfrmGenerator::menuEntry(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TfrmGenerator::Exit1Click() {
+    if (AudioOut1->Active()) {
+        AudioOut1->StopAtOnce();
+    }
+    close();
+}
+
+void TfrmGenerator::Compatibilitysettings1Click() {
+    // Changed output settings apply to the next start, so nothing may keep playing the old ones.
+    AudioOut1->StopAtOnce();
+    emit outputSettingsRequested();
+}
+
+void TfrmGenerator::lblFSClick() {
+    Compatibilitysettings1Click();
+}
+
+void TfrmGenerator::Recheckoutputdevices1Click() {
+    WaveDevice->clear();
+    WaveDevice->addItems(outputDeviceListItems(AudioOut1->Backend()));
+    WaveDevice->setCurrentIndex(0);
+    WaveDeviceChange();
+}
+
+void TfrmGenerator::WaveDeviceChange() {
+    const int device = WaveDevice->currentIndex() - 1;
+    AudioOut1->setWaveDevice(device < 0 ? TAudioOut::WAVE_MAPPER : std::uint32_t(device));
+}
+
+void TfrmGenerator::Introduction1Click() {
+    openHelpTopic(HelpIntroduction);
+}
+
+void TfrmGenerator::Help1Click() {
+    openHelpTopic(HelpGeneratorWindow);
+}
+
+void TfrmGenerator::MoreSoftware1Click() {
+    QDesktopServices::openUrl(QUrl(menuEntry("MoreSoftware1")->toolTip()));
+}
+
+void TfrmGenerator::WindowsVolumeControl1Click() {
+    for (const Program& program : VolumeControls) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program.name));
+        if (!path.isEmpty()) {
+            QProcess::startDetached(path, program.arguments);
+            return;
+        }
+    }
+}
+
+void TfrmGenerator::OpenScriptEditor1Click() {
+    const QFileInfo editor(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/ScriptEditor"));
+    if (editor.isFile() && editor.isExecutable()) {
+        QProcess::startDetached(editor.absoluteFilePath(), {});
+    }
+}
+
+void TfrmGenerator::About2Click() {
+    if (about_ == nullptr) {
+        about_ = new TfrmAbout(this);
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}

@@ -1,0 +1,152 @@
+// The generator window as a user drives it, playing through PortAudio into a private PulseAudio
+// server (tests/support/with-pulseaudio): a stereo set-up of a sine and a square must reach the
+// null sink at the chosen frequencies and levels, a timed signal must end by itself after the
+// whole pass, and a repeating one must run until OFF.
+#include "AudioTestSupport.h"
+#include "ui/generator_fixture.h"
+
+#include "ui/SmallControls.h"
+#include "ui/TfrmSettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+constexpr int WaitMs = 30000;
+
+struct Reading {
+    double seconds = 0;
+    std::vector<std::pair<double, double>> channels; // frequency, RMS in dBFS
+};
+
+// parec writing the null sink's monitor into a WAV file from construction until finish().
+class SinkRecorder {
+public:
+    explicit SinkRecorder(QString wavPath) : wavPath_(std::move(wavPath)) {
+        const QString monitor = QString::fromLocal8Bit(qgetenv("QUELMAR_SINK")) + ".monitor";
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("parec", {"--latency-msec=50", "--rate=44100", "--channels=2",
+                                 "--format=s16le", "-d", monitor, "--file-format=wav", wavPath_});
+    }
+    bool started() {
+        return process_.waitForStarted() &&
+               QTest::qWaitFor([&] { return QFileInfo(wavPath_).size() > 8192; }, WaitMs);
+    }
+    // Ends the recording (parec writes the WAV header's sizes on SIGTERM) and analyses it.
+    Reading finish() {
+        QTest::qWait(300); // the monitor hands out its last chunk
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+        }
+        QProcess analyser;
+        analyser.start(QString::fromLocal8Bit(qgetenv("QUELMAR_TEST_SUPPORT")) + "/analyse_tone.py",
+                       {wavPath_});
+        Reading reading;
+        if (!analyser.waitForFinished(60000) || analyser.exitCode() != 0) {
+            ADD_FAILURE() << "analysis failed: " << analyser.readAllStandardError().toStdString();
+            return reading;
+        }
+        const QJsonObject result =
+            QJsonDocument::fromJson(analyser.readAllStandardOutput()).object();
+        reading.seconds = result["seconds"].toDouble();
+        for (const QJsonValue& channel : result["channels"].toArray()) {
+            reading.channels.emplace_back(channel["frequency"].toDouble(),
+                                          channel["rms_dbfs"].toDouble());
+        }
+        return reading;
+    }
+
+private:
+    QString wavPath_;
+    QProcess process_;
+};
+
+class PlayingThroughTheSoundServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        w.attachOutputSettings(&settings);
+        settings.FormCreate();
+        settings.cboFsList->setCurrentIndex(3); // 44100 Hz, the sink's own rate
+        settings.cboFsListChange();
+        settings.cboQuant->setCurrentIndex(0);
+        settings.hide();
+        w.activateWindow();
+
+        // Stereo; left 1 kHz sine at -6 dBFS, right 1.5 kHz square at -12 dBFS.
+        generator.chooseStereo(true);
+        generator.chooseWave(Channel::Left, 0);
+        generator.chooseWave(Channel::Right, 1);
+        generator.typeAndLeave(w.left().fInit, "1000");
+        generator.typeAndLeave(w.left().amplitude, "-6");
+        generator.typeAndLeave(w.right().fInit, "1500");
+        generator.typeAndLeave(w.right().amplitude, "-12");
+    }
+
+    // A sine's RMS is 3 dB below its peak level; a square's equals it.
+    static void expectTones(const Reading& reading) {
+        ASSERT_EQ(reading.channels.size(), 2u);
+        EXPECT_NEAR(reading.channels[0].first, 1000.0, 1.0);
+        EXPECT_NEAR(reading.channels[0].second, -6.0 - 3.0103, 0.3);
+        EXPECT_NEAR(reading.channels[1].first, 1500.0, 1.0);
+        EXPECT_NEAR(reading.channels[1].second, -12.0, 0.3);
+    }
+
+    QString wavPath(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir folder;
+    GeneratorWindow generator;
+    TfrmGenerator& w = *generator;
+    TfrmSettings settings;
+};
+
+TEST_F(PlayingThroughTheSoundServer, RepeatingToneRunsUntilOff) {
+    generator.click(w.Loop);
+    SinkRecorder recorder(wavPath("repeat.wav"));
+    ASSERT_TRUE(recorder.started()) << "parec does not record the monitor";
+    generator.click(w.btnON);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.playing(); }, WaitMs))
+        << generator.dialogs().asked().size() << " messages";
+    EXPECT_EQ(w.windowTitle(), "ON - Quelmar");
+    EXPECT_EQ(w.LED->colour(), QColor(0, 128, 0));
+    EXPECT_FALSE(w.Duration->isEnabled());
+
+    // Well past the 5 s duration: Repeat keeps it going.
+    QTest::qWait(6000);
+    EXPECT_TRUE(w.playing());
+    EXPECT_TRUE(w.AudioOut1->Active());
+    generator.click(w.btnOFF);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.playing(); }, WaitMs));
+    EXPECT_EQ(w.windowTitle(), "Quelmar");
+    const Reading reading = recorder.finish();
+    expectTones(reading);
+    EXPECT_GT(reading.seconds, 5.5);
+    EXPECT_TRUE(generator.dialogs().asked().empty());
+}
+
+TEST_F(PlayingThroughTheSoundServer, TimedToneEndsByItselfAfterTheWholePass) {
+    generator.typeAndLeave(w.Duration, "2");
+    SinkRecorder recorder(wavPath("timed.wav"));
+    ASSERT_TRUE(recorder.started()) << "parec does not record the monitor";
+    generator.click(w.btnON);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.playing(); }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.playing(); }, WaitMs))
+        << "the signal did not end by itself";
+    EXPECT_EQ(w.windowTitle(), "Quelmar");
+    EXPECT_TRUE(w.Duration->isEnabled());
+    const Reading reading = recorder.finish();
+    expectTones(reading);
+    // The analysis leaves out 0.1 s at both ends of the loud part.
+    EXPECT_NEAR(reading.seconds, 1.8, 0.05);
+    EXPECT_TRUE(w.AudioOut1->StopError().isEmpty());
+    EXPECT_TRUE(generator.dialogs().asked().empty());
+}
+
+} // namespace
