@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include "audio/WaveOutStream.h"
 #include "ui/ResourceText.h"
 
 #include <QFileInfo>
@@ -18,6 +19,9 @@ CommandLine parseCommandLine(const QStringList& arguments,
                 return line;
             } else if (argument == QLatin1String("--version")) {
                 line.action = CommandLine::Action::ShowVersion;
+                return line;
+            } else if (argument == QLatin1String("--list-devices")) {
+                line.action = CommandLine::Action::ListDevices;
                 return line;
             } else {
                 line.action = CommandLine::Action::Error;
@@ -54,9 +58,10 @@ QString commandLineHelp() {
         "Usage: quelmar [OPTION] [/nosplash]\n"
         "Two-channel audio test-signal generator.\n"
         "\n"
-        "  /nosplash   start without the start-up picture\n"
-        "  --help      show this help and end\n"
-        "  --version   show the program's version and end\n"
+        "  /nosplash       start without the start-up picture\n"
+        "  --help          show this help and end\n"
+        "  --version       show the program's version and end\n"
+        "  --list-devices  show the output devices as the window lists them, and end\n"
         "\n"
         "Only the first argument that is not an option counts.\n"
         "QUELMAR_AUDIO=null plays to a silent device that keeps real-time pace.\n");
@@ -65,4 +70,11 @@ QString commandLineHelp() {
 QString versionText() {
     return resText(ResId::ProductName) + QStringLiteral(" ") + QStringLiteral(QUELMAR_VERSION) +
            QLatin1Char('\n');
+}
+
+QString deviceListText() {
+    QString text;
+    for (const QString& item : outputDeviceListItems(audioBackendFromEnvironment()))
+        text += item + QLatin1Char('\n');
+    return text;
 }

@@ -14,7 +14,7 @@
 #include <QStringList>
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, Error };
+    enum class Action { Run, ShowHelp, ShowVersion, ListDevices, Error };
     Action action = Action::Run;
     QString error;    // for Action::Error: what was wrong
     QString argument; // the first argument; empty when there is none
@@ -33,3 +33,6 @@ CommandLine parseCommandLine(const QStringList& arguments);
 
 QString commandLineHelp();
 QString versionText();
+// The output device list, one entry a line: the system default, then the devices in
+// device-number order.
+QString deviceListText();

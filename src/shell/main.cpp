@@ -27,6 +27,10 @@ bool answerCommandLine(const CommandLine& line, int& exitCode) {
         std::fputs(qPrintable(versionText()), stdout);
         exitCode = 0;
         return true;
+    case CommandLine::Action::ListDevices:
+        std::fputs(qPrintable(deviceListText()), stdout);
+        exitCode = 0;
+        return true;
     case CommandLine::Action::Error:
         std::fprintf(stderr, "quelmar: %s\nTry 'quelmar --help'.\n", qPrintable(line.error));
         exitCode = 2;
@@ -39,10 +43,12 @@ bool answerCommandLine(const CommandLine& line, int& exitCode) {
 
 int main(int argc, char** argv) {
     int exitCode = 0;
-    // Help and version need no display, so they are answered before the window system starts.
+    // Help, version and the device list need no display, so they are answered before the window
+    // system starts.
     const CommandLine early = parseCommandLine(argumentsOf(argc, argv));
     if (early.action == CommandLine::Action::ShowHelp ||
-        early.action == CommandLine::Action::ShowVersion) {
+        early.action == CommandLine::Action::ShowVersion ||
+        early.action == CommandLine::Action::ListDevices) {
         answerCommandLine(early, exitCode);
         return exitCode;
     }

@@ -112,6 +112,7 @@ const ArgumentCase argumentCases[] = {
     {"ArgumentAfterEndOfOptions", {"--", "--help"}, Action::Run, "--help", true, true, "", ""},
     {"Help", {"/nosplash", "--help"}, Action::ShowHelp, "", true, true, "", ""},
     {"Version", {"--version"}, Action::ShowVersion, "", true, true, "", ""},
+    {"ListDevices", {"--list-devices", "x.qlm"}, Action::ListDevices, "", true, true, "", ""},
     {"UnknownOption", {"--nosplash"}, Action::Error, "", true, true, "", ""},
     {"SingleDashIsAnArgument", {"-x"}, Action::Run, "-x", true, true, "", ""},
 };
@@ -160,6 +161,8 @@ TEST(CommandLineTexts, HelpAndVersionNameTheProgram) {
     EXPECT_TRUE(commandLineHelp().contains("/nosplash"));
     EXPECT_TRUE(commandLineHelp().contains("--version"));
     EXPECT_EQ(versionText(), QString("Quelmar ") + QUELMAR_VERSION + "\n");
+    // The tests run on the null device: the system default entry, then its one output.
+    EXPECT_EQ(deviceListText(), "Windows Default\nNull output\n");
 }
 
 // ---- the start-up picture --------------------------------------------------------------------
