@@ -189,6 +189,27 @@ TEST(MainMenu, DeviceListStartsWithTheSystemDefaultAndHandsTheChoiceToTheOutput)
     EXPECT_EQ(window.AudioOut1->WaveDevice(), 0u);
 }
 
+TEST(MainMenu, RateLabelLooksClickableAndOpensTheOutputSettingsStoppingTheOutput) {
+    GeneratorWindow generator;
+    TfrmGenerator& window = *generator;
+    QSignalSpy settingsRequests(&window, &TfrmGenerator::outputSettingsRequested);
+    QLabel* label = window.lblFS;
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(label, &enter);
+    EXPECT_TRUE(label->font().underline());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    EXPECT_FALSE(label->font().underline());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    window.btnONClick();
+    ASSERT_TRUE(waitPlaying(window, true));
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_FALSE(window.AudioOut1->WaveDeviceOpen());
+    EXPECT_EQ(settingsRequests.count(), 1);
+}
+
 TEST(MainMenu, AboutShowsNameAndVersionWithoutBlockingTheWindow) {
     GeneratorWindow generator;
     TfrmGenerator& window = *generator;
