@@ -4,12 +4,34 @@
 
 #include <algorithm>
 
+bool PortAudioSession::created_ = false;
+
 PortAudioSession& PortAudioSession::instance() {
     static PortAudioSession session;
     return session;
 }
 
+bool PortAudioSession::rescan() {
+    if (!created_) {
+        instance();
+        return true;
+    }
+    PortAudioSession& session = instance();
+    if (session.openStreams_ > 0)
+        return false;
+    if (session.ok())
+        Pa_Terminate();
+    session.initialise();
+    return true;
+}
+
 PortAudioSession::PortAudioSession() {
+    created_ = true;
+    initialise();
+}
+
+void PortAudioSession::initialise() {
+    error_.clear();
     const PaError result = Pa_Initialize();
     if (result != paNoError)
         error_ = errorText(result);
@@ -119,6 +141,7 @@ bool PortAudioStream::open(uint32_t device, const WaveFormat& format, int buffer
         error = PortAudioSession::errorText(result);
         return false;
     }
+    session.streamOpened();
     Pa_SetStreamFinishedCallback(stream_, &PortAudioStream::finished);
     if (const PaStreamInfo* info = Pa_GetStreamInfo(stream_))
         outputLatency_ = info->outputLatency;
@@ -155,6 +178,7 @@ void PortAudioStream::close() {
     // through the pulse plug-in takes seconds.
     Pa_AbortStream(stream_);
     Pa_CloseStream(stream_);
+    PortAudioSession::instance().streamClosed();
     stream_ = nullptr;
     queue_.clear();
     notifier_(Event::Closed, {});
@@ -186,15 +210,13 @@ uint64_t PortAudioStream::playedFrames() const {
 }
 
 int PortAudioStream::callback(const void*, void* output, unsigned long frames,
-                              const PaStreamCallbackTimeInfo* time,
-                              PaStreamCallbackFlags statusFlags, void* self) {
-    return static_cast<PortAudioStream*>(self)->render(static_cast<uint8_t*>(output), frames, time,
+                              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags statusFlags,
+                              void* self) {
+    return static_cast<PortAudioStream*>(self)->render(static_cast<uint8_t*>(output), frames,
                                                        statusFlags);
 }
 
-int PortAudioStream::render(uint8_t* out, unsigned long frames,
-                            const PaStreamCallbackTimeInfo* time,
-                            PaStreamCallbackFlags statusFlags) {
+int PortAudioStream::render(uint8_t* out, unsigned long frames, PaStreamCallbackFlags statusFlags) {
     if (statusFlags & paOutputUnderflow)
         deviceUnderflows_.fetch_add(1, std::memory_order_relaxed);
     const size_t bytes = size_t(frames) * size_t(format_.blockAlign());

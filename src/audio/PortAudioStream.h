@@ -11,10 +11,17 @@
 #include <atomic>
 
 // PortAudio is initialised once per process, on first use, and terminated at exit: initialising
-// scans every host device, far too slow to repeat per opening.
+// scans every host device, far too slow to repeat per opening. PortAudio's device list is the
+// one of that scan, so a device plugged in later is seen only after rescan().
 class PortAudioSession {
 public:
     static PortAudioSession& instance();
+    // Scans the devices again (the first call is the first scan). PortAudio can rescan only by
+    // starting anew, which would pull the device away from an open stream: while one is open,
+    // nothing happens and the answer is false.
+    static bool rescan();
+    void streamOpened() { ++openStreams_; }
+    void streamClosed() { --openStreams_; }
     bool ok() const { return error_.isEmpty(); }
     const QString& error() const { return error_; }
     // PortAudio's index of output device `device` (a device number counting only devices with
@@ -27,7 +34,10 @@ public:
 private:
     PortAudioSession();
     ~PortAudioSession();
+    void initialise();
     QString error_;
+    int openStreams_ = 0;
+    static bool created_;
 };
 
 // A wave-out stream on PortAudio. The device callback copies bytes out of the queued buffers
@@ -61,8 +71,7 @@ private:
                         const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
                         void* self);
     static void finished(void* self);
-    int render(uint8_t* out, unsigned long frames, const PaStreamCallbackTimeInfo* time,
-               PaStreamCallbackFlags statusFlags);
+    int render(uint8_t* out, unsigned long frames, PaStreamCallbackFlags statusFlags);
 
     Notifier notifier_;
     PaStream* stream_ = nullptr;

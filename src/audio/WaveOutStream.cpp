@@ -22,6 +22,10 @@ QStringList outputDeviceNames(AudioBackend backend) {
     return PortAudioSession::instance().outputDeviceNames();
 }
 
+bool rescanOutputDevices(AudioBackend backend) {
+    return backend == AudioBackend::Null || PortAudioSession::rescan();
+}
+
 QStringList outputDeviceListItems(AudioBackend backend) {
     return QStringList{QStringLiteral("Windows Default")} + outputDeviceNames(backend);
 }

@@ -74,6 +74,9 @@ std::unique_ptr<WaveOutStream> createWaveOutStream(AudioBackend backend,
 
 // The output devices' names in device-number order (device n is entry n).
 QStringList outputDeviceNames(AudioBackend backend);
+// Looks for devices plugged in or removed since the last look; false while a stream is open
+// (the list then stays as it was).
+bool rescanOutputDevices(AudioBackend backend);
 // What the device list shows: the system default first, then outputDeviceNames().
 QStringList outputDeviceListItems(AudioBackend backend);
 

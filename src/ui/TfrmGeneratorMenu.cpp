@@ -116,6 +116,10 @@ void TfrmGenerator::lblFSClick() {
 }
 
 void TfrmGenerator::Recheckoutputdevices1Click() {
+    // A USB interface plugged in after the start is found only by a fresh scan; while the
+    // output plays, the scan waits for the next rebuild.
+    if (!outputActive())
+        rescanOutputDevices(AudioOut1->Backend());
     WaveDevice->clear();
     WaveDevice->addItems(outputDeviceListItems(AudioOut1->Backend()));
     WaveDevice->setCurrentIndex(0);

@@ -139,6 +139,30 @@ TEST(PortAudioOutput, DeviceListNamesTheOutputsAndNumbersThem) {
     EXPECT_TRUE(log.events.isEmpty());
 }
 
+TEST(PortAudioOutput, RescanFindsTheSameDevicesAndWaitsForAnOpenStream) {
+    const QStringList before = outputDeviceNames(AudioBackend::PortAudio);
+    ASSERT_TRUE(rescanOutputDevices(AudioBackend::PortAudio));
+    ASSERT_TRUE(rescanOutputDevices(AudioBackend::PortAudio));
+    EXPECT_EQ(outputDeviceNames(AudioBackend::PortAudio), before);
+
+    // While a stream plays, a rescan would pull its device away: it is declined, the stream
+    // keeps playing, and after the stop a rescan works and the device can be opened again.
+    TAudioOut out(AudioBackend::PortAudio);
+    configure(out, 44100, 16, true, 4, 8192);
+    CountingFiller filler(1'000'000);
+    out.setOnFillBuffer(filler.handler());
+    ASSERT_TRUE(out.Start()) << out.ErrorMessage().toStdString();
+    EXPECT_FALSE(rescanOutputDevices(AudioBackend::PortAudio));
+    EXPECT_TRUE(out.Active());
+    out.StopAtOnce();
+    flushPostedEvents();
+    EXPECT_TRUE(rescanOutputDevices(AudioBackend::PortAudio));
+    EXPECT_EQ(outputDeviceNames(AudioBackend::PortAudio), before);
+    EXPECT_TRUE(out.Start()) << out.ErrorMessage().toStdString();
+    out.StopAtOnce();
+    flushPostedEvents();
+}
+
 TEST(PortAudioOutput, PausedStreamHoldsItsBuffers) {
     TAudioOut out(AudioBackend::PortAudio);
     configure(out, 48000, 16, true, 4, 2048); // about 10 ms per buffer
