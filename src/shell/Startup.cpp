@@ -6,6 +6,7 @@
 #include "ui/TfrmSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QTimer>
 
@@ -67,6 +68,14 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
         splash.reset();
     }
     // Then the frequency display, whose creation restores the generator window's settings.
+    windows.generator->loadStoredSettings();
+    if (line.loadExamplePresets) {
+        // A missing or damaged example file leaves the memories as the restore filled them.
+        windows.generator->loadExamplePresets(QDir(QCoreApplication::applicationDirPath())
+                                                  .filePath(resText(ResId::ExamplePresetFile)));
+    }
+    if (!line.presetFile.isEmpty())
+        windows.generator->LoadSettings(line.presetFile);
     return windows;
 }
 

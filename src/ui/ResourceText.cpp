@@ -199,6 +199,22 @@ QString resText(ResId id) {
         return QStringLiteral("Endfrequenz (rechter Kanal)");
     case ResId::HelpMissing:
         return QStringLiteral("Die Hilfeseite %1 wurde nicht gefunden.");
+
+    case ResId::WaitGenerating:
+        return QStringLiteral("Ton wird erzeugt, bitte warten...");
+    case ResId::WaitCancel:
+        return QStringLiteral("Abbrechen");
+    case ResId::ExportInvalidFrequency:
+        return QStringLiteral("Die Frequenz des %1 Kanals ist ungültig (nicht größer als 0 Hz oder "
+                              "über der halben Abtastrate). Es wurde keine Wave-Datei "
+                              "geschrieben.");
+    case ResId::ExportInvalidDuration:
+        return QStringLiteral("Die Dauer \"%1\" ergibt kein Signal. Es wurde keine Wave-Datei "
+                              "geschrieben.");
+    case ResId::ExportLeftChannel:
+        return QStringLiteral("linken");
+    case ResId::ExportRightChannel:
+        return QStringLiteral("rechten");
     }
     return {};
 }

@@ -113,6 +113,14 @@ enum class ResId {
     PerformanceCauseHandshake,
     PerformanceCauseBusy,
     PerformanceCauseUnderruns,
+    // Progress window of the wave export.
+    WaitGenerating,
+    WaitCancel,
+    // Wave exports that are refused: %1 the channel (one of the two below) or the duration text.
+    ExportInvalidFrequency,
+    ExportInvalidDuration,
+    ExportLeftChannel,
+    ExportRightChannel,
 };
 
 QString resText(ResId id);

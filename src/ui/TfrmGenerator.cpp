@@ -63,6 +63,7 @@ TfrmGenerator::TfrmGenerator(QWidget* parent) : QMainWindow(parent) {
     fillPictureLists();
     applyCaptions();
     bindHandlers();
+    createPresetControls();
     for (Channel channel : {Channel::Left, Channel::Right}) {
         panel(channel).waveForm->setCurrentIndex(0);
     }

@@ -11,13 +11,19 @@
 
 // moc cannot read every standard header the synthesis core uses, and needs none of them.
 #ifndef Q_MOC_RUN
+#include "persistence/MemoryPreset.h"
+#include "persistence/PresetFile.h"
 #include "synthesis/SignalGenerator.h"
+#include "synthesis/WaveFileWriter.h"
 #endif
 #include "audio/OutputSettings.h"
+#include "persistence/CompanionWindows.h"
 #include "ui/ChannelPanel.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -37,6 +43,7 @@ class StatusLight;
 class TAudioOut;
 class TfrmAbout;
 class TfrmSettings;
+class TfrmWait;
 class UpDown;
 
 class TfrmGenerator : public QMainWindow {
@@ -219,6 +226,59 @@ public:
     // A main-menu entry by its name ("Exit1"), nullptr when the menu has none.
     QAction* menuEntry(const char* name) const;
 
+    // --- Persistence: stored settings, memory presets, preset files, wave export, reset -------
+    //   src/persistence/TfrmGeneratorSettings.cpp  stored settings (start-up and close)
+    //   src/persistence/TfrmGeneratorPresets.cpp   memories, preset files, reset
+    //   src/persistence/TfrmGeneratorExport.cpp    wave export
+    // Restores the stored settings into the controls and fills the four memories with them.
+    void loadStoredSettings();
+    // Writes the settings; false (with a warning on stderr) when the store cannot be written.
+    bool saveStoredSettings();
+    // Stops the output and saves the settings; the close of the window runs it.
+    void FormClose();
+    // The frequency slider and display, whose places and state the stored settings carry.
+    void setCompanionWindows(const CompanionWindows& windows) { companions_ = windows; }
+    const CompanionWindows& companions() const { return companions_; }
+    TfrmSettings* outputSettingsDialog() const;
+
+    quelmar::MemoryBank& memoryBank() { return memoryBank_; }
+    std::array<QLineEdit*, 4> MemEdit{};       // Mem1Edit ... Mem4Edit: renaming
+    QAction* PresetRecallAutostart1 = nullptr; // checked: a recall switches on
+    // Numbers other than 1 to 4 address no memory and do nothing.
+    void MemStore(int number);
+    void MemRecall(int number);
+    // A converted older record: recall steps without crest factors, Same as Left and autostart.
+    void MemRecall36(const quelmar::MemoryPreset& record);
+    void Memory11Click() { MemRecall(1); }
+    void Memory2Click() { MemRecall(2); }
+    void Memory3Click() { MemRecall(3); }
+    void Memory4Click() { MemRecall(4); }
+    void StoreClick() { MemStore(1); }
+    void Store2Click() { MemStore(2); }
+    void Store3Click() { MemStore(3); }
+    void Store4Click() { MemStore(4); }
+    void RenameClick() { beginRename(1); }
+    void Rename1Click() { beginRename(2); }
+    void Rename2Click() { beginRename(3); }
+    void Rename3Click() { beginRename(4); }
+    void beginRename(int number);
+    void endRename(int number);
+    void PresetRecallAutostart1Click();
+    // Reads a preset file into the memories (older files through the controls), with the
+    // messages the user sees; returns what the file held.
+    quelmar::PresetFileContents::Kind LoadSettings(const QString& fileName);
+    // The example presets at start-up: taken only when the file is a whole current one, silently.
+    void loadExamplePresets(const QString& fileName);
+    void LoadSweepSettings1Click();
+    void SaveSweepSettingsAs1Click();
+    void rESETTOdEFAULT1Click();
+
+    void SaveWaveFile1Click();
+    // Writes one pass of the prepared signal; the caller prepares it first.
+    quelmar::WaveWriteResult WriteWaveData(const QString& fileName);
+    QString proposedWaveFileName();
+    TfrmWait* waitWindow();
+
 signals:
     // A channel's start frequency was accepted by the recalculation (the frequency slider
     // follows it).
@@ -234,6 +294,7 @@ protected:
     void changeEvent(QEvent* event) override;
     // Showing counts as an activation: a desktop without a window manager never activates.
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     static constexpr const char* LogarithmicHint = "Logarithmic change in frequency";
@@ -300,6 +361,19 @@ private:
     // Main menu.
     void createMainMenu();
     TfrmAbout* about_ = nullptr;
+    // Persistence.
+    void createPresetControls();
+    void recallRecord(const quelmar::MemoryPreset& record, bool wholeRecord);
+    bool exportFrequenciesValid(QString& problem);
+    void setSliderRange(const QString& minimum, const QString& maximum);
+    quelmar::MemoryBank memoryBank_;
+    CompanionWindows companions_;
+    QHash<QString, QVariant> carriedSettings_; // values of companion windows not attached
+    // Not a child: the export disables this window, and Cancel must stay usable.
+    struct WaitWindowDeleter {
+        void operator()(TfrmWait* wait) const;
+    };
+    std::unique_ptr<TfrmWait, WaitWindowDeleter> waitWindow_;
 
     quelmar::SignalGenerator generator_;
     QPointer<TfrmSettings> outputSettings_;

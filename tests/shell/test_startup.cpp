@@ -236,7 +236,10 @@ TEST(ProgramStart, TheMessageLoopAsksTheWelcomeQuestionAndEndsWhenTheGeneratorCl
         const char* store;
         std::size_t questions;
     };
-    for (const Case& c : {Case{"", 1u}, Case{"[General]\nWelcome=0\n", 0u}}) {
+    // A first start restores the reset settings, whose end frequency lies above half the
+    // default rate; that question is kept away here.
+    for (const Case& c : {Case{"[General]\nAboveNyquistLimit=1\n", 1u},
+                          Case{"[General]\nWelcome=0\nAboveNyquistLimit=1\n", 0u}}) {
         SCOPED_TRACE(c.store);
         TempSettingsFolder folder;
         folder.writeFile(c.store);

@@ -1,0 +1,17 @@
+#pragma once
+
+// The frequency slider and the frequency display keep their places (and the slider its range
+// and rounding step, in its edits MinFreqEdit, MaxFreqEdit and txtRound) in the generator
+// window's stored settings. Each is optional: what the store holds for a window that is not
+// attached is carried through to the next save unchanged.
+
+#include <functional>
+
+class QWidget;
+
+struct CompanionWindows {
+    QWidget* slider = nullptr;
+    std::function<void()> openSlider; // the menu command that opens it
+    QWidget* display = nullptr;
+    std::function<void()> openDisplay;
+};

@@ -1,0 +1,202 @@
+// The wave export: one pass of the window's signal, computed by the same sample functions as
+// playback, written into a PCM wave file while a small progress window offers Cancel.
+#include "audio/TAudioOut.h"
+#include "persistence/WaveFileName.h"
+#include "synthesis/Derivations.h"
+#include "synthesis/Numbers.h"
+#include "ui/ChannelPanel.h"
+#include "ui/DialogService.h"
+#include "ui/DontShowAgainDlg.h"
+#include "ui/LocaleNumbers.h"
+#include "ui/PictureListDelegate.h"
+#include "ui/ResourceText.h"
+#include "ui/TfrmGenerator.h"
+#include "ui/TfrmSettings.h"
+#include "ui/TfrmWait.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QThread>
+
+namespace {
+
+// The progress window is shown for a moment before the writing starts, so it is drawn.
+constexpr int kProgressShowMs = 100;
+
+void processEventsFor(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+bool selectItemText(QComboBox* list, const QString& text) {
+    const int index = list->findText(text);
+    if (index < 0)
+        return false;
+    list->setCurrentIndex(index);
+    return true;
+}
+
+} // namespace
+
+void TfrmGenerator::WaitWindowDeleter::operator()(TfrmWait* wait) const {
+    delete wait;
+}
+
+TfrmWait* TfrmGenerator::waitWindow() {
+    if (!waitWindow_)
+        waitWindow_.reset(new TfrmWait);
+    return waitWindow_.get();
+}
+
+QString TfrmGenerator::proposedWaveFileName() {
+    quelmar::WaveNameSettings settings;
+    settings.duration = Duration->text().toStdString();
+    settings.mono = !isStereo();
+    settings.sameAsLeft = chkAsLeft->isChecked();
+    settings.phase = PhaseEdit->text().toStdString();
+    for (Channel channel : quelmar::kChannels) {
+        ChannelPanel& p = panel(channel);
+        quelmar::WaveNameChannel& named = settings.channels[static_cast<std::size_t>(channel)];
+        named.caption = p.waveForm->currentText().toStdString();
+        named.startFrequency = p.fInit->text().toStdString();
+        named.endFrequency = p.fFinal->text().toStdString();
+        named.amplitude = p.amplitude->text().toStdString();
+        named.crestFactor = p.cboCrestFactor->currentText().toStdString();
+        named.constant = p.constant->isChecked();
+        named.on = p.tick->isChecked();
+    }
+    return QString::fromStdString(quelmar::proposedWaveFileName(settings));
+}
+
+void TfrmGenerator::SaveWaveFile1Click() {
+    if (TfrmSettings* settings = outputSettings_.data()) {
+        const bool cdFormat = settings->cboFsList->currentText() == QLatin1String("44100") &&
+                              isStereo() &&
+                              settings->cboQuant->currentText() == QLatin1String("16");
+        if (!cdFormat && DontShowAgainDlg(SuppressibleMessage::CdFormat) == DialogResult::Yes) {
+            cboChannels->setCurrentIndex(1);
+            cboChannelsChange();
+            selectItemText(settings->cboQuant, QStringLiteral("16"));
+            selectItemText(settings->cboFsList, QStringLiteral("44100"));
+            settings->cboFsListChange();
+        }
+    }
+    const bool repeat = Loop->isChecked();
+    Loop->setChecked(false);
+    StopAtOnce();
+    PrepareSignal();
+    const QString fileName = dialogs().askFileName(
+        {FileDialogMode::Save, dialogTitles.SaveDialog1, QStringLiteral("WAVE file (*.wav)"),
+         QStringLiteral("wav"), proposedWaveFileName(), this});
+    if (!fileName.isEmpty())
+        WriteWaveData(fileName);
+    Loop->setChecked(repeat);
+}
+
+// The recalculation keeps the previous pass length when a frequency or the duration is not
+// valid, so the file would hold another number of frames than its header promises. Each channel
+// that is heard is tried on a copy of its state.
+bool TfrmGenerator::exportFrequenciesValid(QString& problem) {
+    takeOutputValues();
+    const auto duration = readUserNumber(Duration->text());
+    for (Channel channel : quelmar::kChannels) {
+        if (channel == Channel::Right && !isStereo())
+            break;
+        ChannelPanel& p = panel(channel);
+        const auto start = readUserNumber(p.fInit->text());
+        const auto end = readUserNumber(p.fFinal->text());
+        quelmar::RecalcStatus status = quelmar::RecalcStatus::InvalidFrequency;
+        if (!duration) {
+            status = quelmar::RecalcStatus::InvalidDuration;
+        } else if (start && end) {
+            quelmar::ChannelState state = generator_.channel(channel);
+            quelmar::GeneratorValues values = generator_.values();
+            status = quelmar::recalculateFrequencies(
+                state, values,
+                {*start, *end, *duration, p.sweep->isChecked(), p.logarithmic->isChecked()});
+        }
+        if (status == quelmar::RecalcStatus::InvalidDuration) {
+            problem = resText(ResId::ExportInvalidDuration).arg(Duration->text());
+            return false;
+        }
+        if (status != quelmar::RecalcStatus::Ok) {
+            problem = resText(ResId::ExportInvalidFrequency)
+                          .arg(resText(p.isLeft() ? ResId::ExportLeftChannel
+                                                  : ResId::ExportRightChannel));
+            return false;
+        }
+    }
+    return true;
+}
+
+quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
+    using Status = quelmar::WaveWriteResult::Status;
+    fConstLeftChange();
+    fConstRightChange();
+    QString problem;
+    const int channels = isStereo() ? 2 : 1;
+    const quelmar::GeneratorValues& values = generator_.values();
+    const quelmar::WaveFormat format{channels, static_cast<std::uint32_t>(values.fs),
+                                     values.BytesPerFrame / channels * 8};
+    const auto frames = static_cast<std::uint64_t>(std::max<std::int64_t>(values.TotalSamples, 0));
+    if (exportFrequenciesValid(problem))
+        problem = QString::fromStdString(quelmar::WaveLayoutProblem(format, frames));
+    if (!problem.isEmpty()) {
+        dialogs().error(resText(ResId::ProductName), problem);
+        return {Status::Refused, problem.toStdString()};
+    }
+
+    // Progress and Cancel belong to the window the user sees; without it (a run from the command
+    // line) the file is written without them.
+    TfrmWait* wait = isVisible() ? waitWindow() : nullptr;
+    if (wait) {
+        setEnabled(false);
+        wait->showProgress();
+        repaint();
+        wait->repaint();
+        processEventsFor(kProgressShowMs);
+    }
+    const auto bytesPerFrame = static_cast<std::size_t>(format.bytesPerFrame());
+    const auto source = [this, bytesPerFrame](std::uint64_t, std::span<std::uint8_t> out) {
+        generator_.renderExportFrames(out.data(),
+                                      static_cast<std::int64_t>(out.size() / bytesPerFrame));
+    };
+    const auto progress = [wait](std::uint64_t done, std::uint64_t total) {
+        if (wait && wait->isVisible()) {
+            wait->setProgress(
+                quelmar::Round(static_cast<double>(done) * 100.0 /
+                               static_cast<double>(std::max<std::uint64_t>(total, 1))));
+            QCoreApplication::processEvents();
+        }
+        return !(wait && wait->cancelRequested());
+    };
+    const quelmar::WaveWriteResult result =
+        quelmar::WriteWaveFile(fileName.toStdString(), format, frames, source, progress);
+    if (result.status == Status::Failed) {
+        dialogs().error(resText(ResId::ProductName),
+                        QStringLiteral("File Access Error, cannot write file.") +
+                            QStringLiteral("\n") + QString::fromStdString(result.message));
+    } else if (result.status == Status::Refused) {
+        dialogs().error(resText(ResId::ProductName), QString::fromStdString(result.message));
+    }
+    if (wait) {
+        wait->hide();
+        wait->clearCancelRequest();
+        setEnabled(true);
+        raise();
+        activateWindow();
+    }
+    return result;
+}
+
+TfrmSettings* TfrmGenerator::outputSettingsDialog() const {
+    return outputSettings_.data();
+}

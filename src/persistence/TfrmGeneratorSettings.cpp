@@ -1,0 +1,388 @@
+// The generator window's stored settings: read once at start-up into the controls, written once
+// when the window closes. Values are the controls' texts, item indexes and check states; applying
+// one runs the handlers that the same input by the user would run.
+#include "persistence/SettingsKey.h"
+#include "ui/ChannelPanel.h"
+#include "ui/PictureListDelegate.h"
+#include "ui/TfrmGenerator.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace {
+
+using W = TfrmGenerator;
+enum class Kind { String, Integer, Boolean };
+
+// One stored value: how it is read and applied, the handlers that run after it, and how it is
+// written. A target that returns no control is a companion window that is not attached: its
+// value is carried.
+struct StoredValue {
+    const char* name;
+    Kind kind;
+    QLineEdit* (*edit)(W&) = nullptr;
+    QAbstractButton* (*check)(W&) = nullptr;
+    QComboBox* (*list)(W&) = nullptr;
+    void (*apply)(W&, const QVariant&) = nullptr; // for values no plain control holds
+    QVariant (*save)(W&) = nullptr;               // with apply; nullptr: carried
+    void (W::*then)() = nullptr;
+    void (W::*thenAlso)() = nullptr;
+    const char* savedName = nullptr; // written under another name; "" is not written at all
+};
+
+StoredValue text(const char* name, QLineEdit* (*edit)(W&), void (W::*then)() = nullptr) {
+    return {name, Kind::String, edit, nullptr, nullptr, nullptr, nullptr, then};
+}
+StoredValue checkBox(const char* name, QAbstractButton* (*check)(W&)) {
+    return {name, Kind::Boolean, nullptr, check};
+}
+StoredValue item(const char* name, QComboBox* (*list)(W&), void (W::*then)() = nullptr) {
+    return {name, Kind::Integer, nullptr, nullptr, list, nullptr, nullptr, then};
+}
+StoredValue custom(const char* name, Kind kind, void (*apply)(W&, const QVariant&),
+                   QVariant (*save)(W&), void (W::*then)() = nullptr) {
+    return {name, kind, nullptr, nullptr, nullptr, apply, save, then};
+}
+
+// A stored index outside the list (a device that is gone, a damaged store) selects nothing new.
+void selectStoredItem(QComboBox* list, int index) {
+    if (index >= 0 && index < list->count())
+        list->setCurrentIndex(index);
+}
+
+QRect screenRect() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
+}
+
+// The generator window may not reach beyond the right or bottom edge of the screen.
+void placeGeneratorX(W& w, const QVariant& v) {
+    const int limit = screenRect().width() - w.frameGeometry().width();
+    w.move(std::min(v.toInt(), limit), w.y());
+}
+void placeGeneratorY(W& w, const QVariant& v) {
+    const int limit = screenRect().height() - w.frameGeometry().height();
+    w.move(w.x(), std::min(v.toInt(), limit));
+}
+
+// A companion window whose left edge lies beyond the screen comes back to the left edge; one
+// below it is lifted to end at the bottom.
+void clampCompanion(QWidget* window) {
+    const QRect screen = screenRect();
+    QPoint place = window->pos();
+    if (place.x() > screen.width())
+        place.setX(0);
+    if (place.y() > screen.height())
+        place.setY(screen.height() - window->frameGeometry().height());
+    window->move(place);
+}
+
+QWidget* slider(W& w) {
+    return w.companions().slider;
+}
+QWidget* display(W& w) {
+    return w.companions().display;
+}
+
+// Placement values of a companion window: left, top, and one size (which one differs).
+template <QWidget* (*Window)(W&), int Field> struct Placement {
+    static void apply(W& w, const QVariant& v) {
+        QWidget* window = Window(w);
+        const int value = v.toInt();
+        if (Field == 0)
+            window->move(value, window->y());
+        else if (Field == 1)
+            window->move(window->x(), value);
+        else if (Field == 2) // the display stores its height
+            window->resize(window->width(), value);
+        else
+            window->resize(value, window->height());
+        if (Field >= 2)
+            clampCompanion(window);
+    }
+    static QVariant save(W& w) {
+        QWidget* window = Window(w);
+        const int values[] = {window->x(), window->y(), window->height(), window->width()};
+        return values[Field];
+    }
+};
+
+template <QWidget* (*Window)(W&)> QLineEdit* companionEdit(W& w, const char* name) {
+    QWidget* window = Window(w);
+    return window ? window->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void applyConstant(W& w, Channel channel, bool constant) {
+    ChannelPanel& p = w.panel(channel);
+    p.constant->setChecked(constant);
+    p.sweep->setChecked(!constant);
+}
+
+// The values in the order start-up reads them. "WaveDevice" is read twice and written once; the
+// channel mode is written as "mono" and read as "Mono" (names match without regard to case).
+const std::vector<StoredValue>& storedValues() {
+    static const std::vector<StoredValue> values = {
+        {"WaveDevice", Kind::Integer, nullptr, nullptr, [](W& w) { return w.WaveDevice; }},
+        text(
+            "Duration", [](W& w) { return w.Duration; }, &W::DurationExit),
+        checkBox("Loop", [](W& w) -> QAbstractButton* { return w.Loop; }),
+        checkBox("BidirectionalLeft",
+                 [](W& w) -> QAbstractButton* { return w.left().bidirectional; }),
+        checkBox("BidirectionalRight",
+                 [](W& w) -> QAbstractButton* { return w.right().bidirectional; }),
+        checkBox("LogarithmicLeft", [](W& w) -> QAbstractButton* { return w.left().logarithmic; }),
+        checkBox("LogarithmicRight",
+                 [](W& w) -> QAbstractButton* { return w.right().logarithmic; }),
+        item("PeakRmsL", [](W& w) { return w.left().cboCrestFactor; }),
+        item("PeakRmsR", [](W& w) { return w.right().cboCrestFactor; }),
+        {"Mono", Kind::Boolean, nullptr, nullptr, nullptr,
+         [](W& w, const QVariant& v) { w.cboChannels->setCurrentIndex(v.toBool() ? 0 : 1); },
+         [](W& w) { return QVariant(w.cboChannels->currentIndex() == 0); }, &W::cboChannelsChange,
+         &W::monoClick, "mono"},
+        checkBox("LeftTick", [](W& w) -> QAbstractButton* { return w.left().tick; }),
+        checkBox("RightTick", [](W& w) -> QAbstractButton* { return w.right().tick; }),
+        text("PhaseEdit", [](W& w) { return w.PhaseEdit; }),
+        text("AmplitudeLeft", [](W& w) { return w.left().amplitude; }),
+        text("AmplitudeRight", [](W& w) { return w.right().amplitude; }),
+        checkBox("ModulationOnLeft",
+                 [](W& w) -> QAbstractButton* { return w.left().modulationOn; }),
+        checkBox("ModulationOnRight",
+                 [](W& w) -> QAbstractButton* { return w.right().modulationOn; }),
+        text("ModPeriodLeftEdit", [](W& w) { return w.left().modPeriod; }),
+        text("ModDepthLeftEdit", [](W& w) { return w.left().modDepth; }),
+        item("ModFunctionLeft", [](W& w) -> QComboBox* { return w.left().modFunction; }),
+        text("ModPhaseLeftEdit", [](W& w) { return w.left().modPhase; }),
+        text("ModPeriodRightEdit", [](W& w) { return w.right().modPeriod; }),
+        text("ModDepthRightEdit", [](W& w) { return w.right().modDepth; }),
+        item("ModFunctionRight", [](W& w) -> QComboBox* { return w.right().modFunction; }),
+        text("ModPhaseRightEdit", [](W& w) { return w.right().modPhase; }),
+        item(
+            "WaveFormLeft", [](W& w) -> QComboBox* { return w.left().waveForm; },
+            &W::WaveFormLeftChange),
+        item(
+            "WaveFormRight", [](W& w) -> QComboBox* { return w.right().waveForm; },
+            &W::WaveFormRightChange),
+        {"WaveDevice", Kind::Integer, nullptr, nullptr, [](W& w) { return w.WaveDevice; }, nullptr,
+         nullptr, &W::WaveDeviceChange, nullptr, ""},
+        custom(
+            "PresetAutoStart", Kind::Boolean,
+            [](W& w, const QVariant& v) { w.PresetRecallAutostart1->setChecked(v.toBool()); },
+            [](W& w) { return QVariant(w.PresetRecallAutostart1->isChecked()); }),
+        custom("frmFreqSlider", Kind::Boolean, nullptr, nullptr),
+        custom("frmFrequencyDisplay", Kind::Boolean, nullptr, nullptr),
+        custom("FormX", Kind::Integer, placeGeneratorX, [](W& w) { return QVariant(w.x()); }),
+        custom("FormY", Kind::Integer, placeGeneratorY, [](W& w) { return QVariant(w.y()); }),
+        custom("DisplayX", Kind::Integer, nullptr, nullptr),
+        custom("DisplayY", Kind::Integer, nullptr, nullptr),
+        custom("DisplayW", Kind::Integer, nullptr, nullptr),
+        custom("SliderX", Kind::Integer, nullptr, nullptr),
+        custom("SliderY", Kind::Integer, nullptr, nullptr),
+        custom("SliderW", Kind::Integer, nullptr, nullptr),
+        text("MinFreqEdit", [](W& w) { return companionEdit<slider>(w, "MinFreqEdit"); }),
+        text("MaxFreqEdit", [](W& w) { return companionEdit<slider>(w, "MaxFreqEdit"); }),
+        text("txtRound", [](W& w) { return companionEdit<slider>(w, "txtRound"); }),
+        custom(
+            "chkConstantLeft", Kind::Boolean,
+            [](W& w, const QVariant& v) { applyConstant(w, Channel::Left, v.toBool()); },
+            [](W& w) { return QVariant(w.left().constant->isChecked()); },
+            &W::chkConstantLeftClick),
+        custom(
+            "chkConstantRight", Kind::Boolean,
+            [](W& w, const QVariant& v) { applyConstant(w, Channel::Right, v.toBool()); },
+            [](W& w) { return QVariant(w.right().constant->isChecked()); },
+            &W::chkConstantRightClick),
+        text(
+            "fInitLeft", [](W& w) { return w.left().fInit; }, &W::fInitLeftExit),
+        text(
+            "fFinalLeft", [](W& w) { return w.left().fFinal; }, &W::fFinalLeftExit),
+        text(
+            "fInitRight", [](W& w) { return w.right().fInit; }, &W::fInitRightExit),
+        text(
+            "fFinalRight", [](W& w) { return w.right().fFinal; }, &W::fFinalRightExit),
+        {"AsLeft", Kind::Boolean, nullptr, [](W& w) -> QAbstractButton* { return w.chkAsLeft; },
+         nullptr, nullptr, nullptr, &W::chkAsLeftClick},
+    };
+    return values;
+}
+
+// The companion-window values are handled by name: they exist only while that window does.
+struct CompanionValue {
+    const char* name;
+    QWidget* (*window)(W&);
+    void (*apply)(W&, const QVariant&);
+    QVariant (*save)(W&);
+};
+const CompanionValue kCompanionValues[] = {
+    {"frmFreqSlider", slider,
+     [](W& w, const QVariant& v) {
+         if (v.toBool() && w.companions().openSlider)
+             w.companions().openSlider();
+     },
+     [](W& w) { return QVariant(slider(w)->isVisible()); }},
+    {"frmFrequencyDisplay", display,
+     [](W& w, const QVariant& v) {
+         if (v.toBool() && w.companions().openDisplay)
+             w.companions().openDisplay();
+     },
+     [](W& w) { return QVariant(display(w)->isVisible()); }},
+    {"DisplayX", display, Placement<display, 0>::apply, Placement<display, 0>::save},
+    {"DisplayY", display, Placement<display, 1>::apply, Placement<display, 1>::save},
+    {"DisplayW", display, Placement<display, 2>::apply, Placement<display, 2>::save},
+    {"SliderX", slider, Placement<slider, 0>::apply, Placement<slider, 0>::save},
+    {"SliderY", slider, Placement<slider, 1>::apply, Placement<slider, 1>::save},
+    {"SliderW", slider, Placement<slider, 3>::apply, Placement<slider, 3>::save},
+};
+
+const CompanionValue* companionValue(const char* name) {
+    for (const CompanionValue& value : kCompanionValues) {
+        if (qstrcmp(value.name, name) == 0)
+            return &value;
+    }
+    return nullptr;
+}
+
+std::optional<QVariant> readValue(const SettingsKey& key, const StoredValue& value) {
+    const QString name = QString::fromLatin1(value.name);
+    switch (value.kind) {
+    case Kind::String:
+        // A missing text reads as the empty text and is applied like any other.
+        return QVariant(key.readString(name).value_or(QString()));
+    case Kind::Integer:
+        if (const auto number = key.readInteger(name))
+            return QVariant(*number);
+        return std::nullopt;
+    case Kind::Boolean:
+        if (const auto flag = key.readBoolean(name))
+            return QVariant(*flag);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether a control holds the value; values of a companion window that is not attached have
+// none.
+bool hasTarget(W& w, const StoredValue& value) {
+    if (const CompanionValue* companion = companionValue(value.name))
+        return companion->window(w) != nullptr;
+    return !value.edit || value.edit(w) != nullptr;
+}
+
+void applyValue(W& w, const StoredValue& value, const QVariant& v) {
+    if (const CompanionValue* companion = companionValue(value.name)) {
+        companion->apply(w, v);
+    } else if (value.edit) {
+        value.edit(w)->setText(v.toString());
+    } else if (value.check) {
+        value.check(w)->setChecked(v.toBool());
+    } else if (value.list) {
+        selectStoredItem(value.list(w), v.toInt());
+    } else if (value.apply) {
+        value.apply(w, v);
+    }
+}
+
+std::optional<QVariant> currentValue(W& w, const StoredValue& value) {
+    if (const CompanionValue* companion = companionValue(value.name)) {
+        if (!companion->window(w))
+            return std::nullopt;
+        return companion->save(w);
+    }
+    if (value.edit) {
+        QLineEdit* edit = value.edit(w);
+        return edit ? std::optional<QVariant>(edit->text()) : std::nullopt;
+    }
+    if (value.check)
+        return QVariant(value.check(w)->isChecked());
+    if (value.list)
+        return QVariant(value.list(w)->currentIndex());
+    return value.save(w);
+}
+
+void writeValue(SettingsKey& key, const QString& name, Kind kind, const QVariant& v) {
+    switch (kind) {
+    case Kind::String:
+        key.writeString(name, v.toString());
+        break;
+    case Kind::Integer:
+        key.writeInteger(name, v.toInt());
+        break;
+    case Kind::Boolean:
+        key.writeBoolean(name, v.toBool());
+        break;
+    }
+}
+
+} // namespace
+
+void TfrmGenerator::loadStoredSettings() {
+    {
+        const SettingsKey key;
+        for (const StoredValue& value : storedValues()) {
+            const std::optional<QVariant> read = readValue(key, value);
+            if (!hasTarget(*this, value)) {
+                // No window holds it: kept for the next save, and never a reason to stop.
+                if (read)
+                    carriedSettings_.insert(QString::fromLatin1(value.name), *read);
+                continue;
+            }
+            if (!read) {
+                // An older or damaged store: what was applied stays, the rest is the reset's.
+                rESETTOdEFAULT1Click();
+                break;
+            }
+            applyValue(*this, value, *read);
+            if (value.then)
+                (this->*value.then)();
+            if (value.thenAlso)
+                (this->*value.thenAlso)();
+        }
+    }
+    fConstLeftChange();
+    fConstRightChange();
+    ModulationOnLeftClick();
+    ModulationOnRightClick();
+    for (int number = 1; number <= quelmar::MemoryBank::kMemoryCount; ++number) {
+        MemStore(number);
+        memoryBank_.memory(number)->setText(quelmar::PresetText::Name,
+                                            "Memory " + std::to_string(number));
+    }
+}
+
+bool TfrmGenerator::saveStoredSettings() {
+    SettingsKey key;
+    for (const StoredValue& value : storedValues()) {
+        if (value.savedName && *value.savedName == '\0')
+            continue;
+        const QString name = QString::fromLatin1(value.name);
+        std::optional<QVariant> current = currentValue(*this, value);
+        if (!current) {
+            const auto carried = carriedSettings_.constFind(name);
+            if (carried == carriedSettings_.constEnd())
+                continue;
+            current = *carried;
+        }
+        const QString savedName = value.savedName ? QString::fromLatin1(value.savedName) : name;
+        writeValue(key, savedName, value.kind, *current);
+    }
+    if (!key.commit()) {
+        qWarning("Quelmar: the settings could not be saved: %s", qUtf8Printable(key.errorText()));
+        return false;
+    }
+    return true;
+}
+
+void TfrmGenerator::FormClose() {
+    StopAtOnce();
+    saveStoredSettings();
+}
+
+void TfrmGenerator::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,189 @@
+// The wave export from the generator window's menu: the proposed file name describes the signal
+// as the window shows it, a written file holds one pass in the output format, and a cancelled,
+// refused or failed export leaves no file behind.
+#include "ui/generator_fixture.h"
+
+#include "ui/TfrmSettings.h"
+#include "ui/TfrmWait.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using Status = quelmar::WaveWriteResult::Status;
+constexpr int Sine = 0, WhiteNoise = 4, PinkNoise = 5, DiracPulse = 7;
+
+// The settings the table of proposed names is written for: 5 s, 1000 Hz to 10000 Hz, 0 dBFS,
+// crest factor "1.42:1".
+void setUpNamedSignal(GeneratorWindow& window, bool stereo, int wave, bool sweep) {
+    window.chooseStereo(stereo);
+    window->Duration->setText("5");
+    for (Channel channel : {Channel::Left, Channel::Right}) {
+        ChannelPanel& p = window.panel(channel);
+        (sweep ? p.sweep : p.constant)->setChecked(true);
+        p.fInit->setText("1000");
+        p.fFinal->setText("10000");
+        p.amplitude->setText("0");
+        p.cboCrestFactor->setCurrentIndex(0);
+        if (p.waveForm->isEnabled())
+            window.chooseWave(channel, wave);
+    }
+}
+
+TEST(WaveExport, TheProposedNameDescribesTheSignalAsTheWindowShowsIt) {
+    struct Row {
+        const char* what;
+        bool stereo;
+        bool sameAsLeft;
+        int wave;
+        bool sweep;
+        const char* phase;
+        QString name;
+    };
+    const Row rows[] = {
+        {"mono sine", false, false, Sine, false, "0", "5s Sinus 1000Hz 0dBFS.wav"},
+        {"mono sweep", false, false, Sine, true, "0", "5s Sinus sweep 1000Hz to 10000Hz 0dBFS.wav"},
+        {"mono pink noise", false, false, PinkNoise, false, "0",
+         "5s Rosa Rauschen(1.42to1) 0dBFS mono.wav"},
+        {"mono Dirac pulse", false, false, DiracPulse, false, "0", "5s Diracpuls.wav"},
+        {"same as left sweep", true, true, Sine, true, "0",
+         "5s Sinus sweep 1000Hz to 10000Hz 0dBFS.wav"},
+        {"stereo sines 90 degrees apart", true, false, Sine, false, "90",
+         "5s L=Sinus1000Hz 0dBFS; R=Sinus 1000Hz 0dBFS 90 degrees out of phase.wav"},
+        {"stereo white noise", true, false, WhiteNoise, false, "0",
+         QString::fromUtf8("5s L=Weißes Rausch ; R=Weißes Rausch.wav")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GeneratorWindow window;
+        setUpNamedSignal(window, row.stereo, row.wave, row.sweep);
+        window->chkAsLeft->setChecked(row.sameAsLeft);
+        window->PhaseEdit->setText(row.phase);
+        window->Loop->setChecked(true);
+        window->SaveWaveFile1Click(); // the save dialog is cancelled
+        const auto& asked = window.dialogs().asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].kind, ScriptedDialogService::Kind::SaveFile);
+        EXPECT_EQ(asked[0].initialPath, row.name);
+        EXPECT_EQ(asked[0].caption, "Signal als Wave-Datei speichern");
+        EXPECT_EQ(asked[0].defaultExtension, "wav");
+        // Repeat is off only while the file is written.
+        EXPECT_TRUE(window->Loop->isChecked());
+    }
+}
+
+class WaveExportFile : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QStringList filesLeft() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(WaveExportFile, OnePassInTheOutputFormatIsWritten) {
+    GeneratorWindow window;
+    window->Duration->setText("1");
+    window->Loop->setChecked(true);
+    window.dialogs().answerFile(path("Ton.wav"));
+    window->SaveWaveFile1Click();
+
+    QFile file(path("Ton.wav"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 88200); // 1 s mono 16 bit at 44100 Hz
+    EXPECT_EQ(bytes.left(4), "RIFF");
+    const auto le32 = [&bytes](int at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
+               quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
+    };
+    EXPECT_EQ(le32(4), 88200u + 36u);
+    EXPECT_EQ(le32(24), 44100u);
+    EXPECT_EQ(le32(40), 88200u);
+    EXPECT_TRUE(window->Loop->isChecked());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(window->waitWindow()->isVisible());
+    EXPECT_EQ(window.dialogs().asked().size(), 1u); // the save dialog only
+}
+
+TEST_F(WaveExportFile, CancelLeavesNoFile) {
+    GeneratorWindow window;
+    window->Duration->setText("600");
+    // The user presses Cancel as soon as the progress window is there.
+    QTimer::singleShot(0, window->waitWindow(), [&window] {
+        QTest::mouseClick(window->waitWindow()->Button1, Qt::LeftButton);
+    });
+    window->PrepareSignal();
+    const quelmar::WaveWriteResult result = window->WriteWaveData(path("Lang.wav"));
+    EXPECT_EQ(result.status, Status::Cancelled);
+    EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
+    EXPECT_TRUE(window.dialogs().asked().empty());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(window->waitWindow()->cancelRequested());
+}
+
+TEST_F(WaveExportFile, RefusedAndFailedExportsSayWhyAndLeaveNoFile) {
+    struct Case {
+        const char* what;
+        const char* fInitLeft;
+        const char* duration;
+        const char* target;
+        Status status;
+        QString message;
+    };
+    const Case cases[] = {
+        {"frequency of 0 Hz", "0", "1", "a.wav", Status::Refused,
+         QString::fromUtf8("Die Frequenz des linken Kanals ist ungültig")},
+        {"frequency above half the rate", "30000", "1", "b.wav", Status::Refused,
+         QString::fromUtf8("Die Frequenz des linken Kanals ist ungültig")},
+        {"beyond the RIFF size limit", "1000", "30000", "c.wav", Status::Refused, "4"},
+        {"a folder that does not exist", "1000", "1", "missing/d.wav", Status::Failed,
+         "File Access Error, cannot write file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeneratorWindow window;
+        window.chooseStereo(true);
+        window->Duration->setText(c.duration);
+        window->left().fInit->setText(c.fInitLeft);
+        window->PrepareSignal();
+        const quelmar::WaveWriteResult result = window->WriteWaveData(path(c.target));
+        EXPECT_EQ(result.status, c.status);
+        ASSERT_EQ(window.dialogs().asked().size(), 1u);
+        EXPECT_TRUE(window.dialogs().asked()[0].text.contains(c.message))
+            << window.dialogs().asked()[0].text.toStdString();
+        EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(", ").toStdString();
+        EXPECT_TRUE(window->isEnabled());
+    }
+}
+
+TEST_F(WaveExportFile, TheCdQuestionSwitchesToStereo16Bit44100Hz) {
+    GeneratorWindow window;
+    TfrmSettings settings;
+    window->attachOutputSettings(&settings);
+    settings.FormCreate(); // a first start: 11025 Hz, mono window
+    window.dialogs().answer(DialogResult::Yes);
+    window.dialogs().answerFile(QString()); // then the save dialog is cancelled
+    window->SaveWaveFile1Click();
+    const auto& asked = window.dialogs().asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].caption, "Hinweis");
+    EXPECT_EQ(asked[0].kind, ScriptedDialogService::Kind::CheckedMessage);
+    EXPECT_EQ(window->cboChannels->currentIndex(), 1);
+    EXPECT_EQ(settings.cboQuant->currentText(), "16");
+    EXPECT_EQ(settings.cboFsList->currentText(), "44100");
+    EXPECT_EQ(settings.fs(), 44100);
+
+    // In that format the question is not asked again.
+    window.dialogs().clear();
+    window->SaveWaveFile1Click();
+    EXPECT_EQ(window.dialogs().asked().size(), 1u);
+}
+
+} // namespace
