@@ -5,12 +5,41 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <iterator>
+
 CommandLine parseCommandLine(const QStringList& arguments,
                              const std::function<bool(const QString&)>& isFile) {
     CommandLine line;
     bool optionsEnded = false;
     bool haveArgument = false;
-    for (const QString& argument : arguments) {
+    // The options of the export, each followed by its value.
+    const std::pair<const char*, QString HeadlessExportRequest::*> exportOptions[] = {
+        {"--export", &HeadlessExportRequest::output},
+        {"--preset", &HeadlessExportRequest::presetFile},
+        {"--memory", &HeadlessExportRequest::memory},
+        {"--rate", &HeadlessExportRequest::rate},
+        {"--bits", &HeadlessExportRequest::bits},
+    };
+    bool exportCompanionGiven = false;
+    for (auto it = arguments.begin(); it != arguments.end(); ++it) {
+        const QString& argument = *it;
+        const auto exportOption =
+            std::find_if(std::begin(exportOptions), std::end(exportOptions),
+                         [&argument](const auto& option) { return argument == option.first; });
+        if (!optionsEnded && exportOption != std::end(exportOptions)) {
+            if (std::next(it) == arguments.end()) {
+                line.action = CommandLine::Action::Error;
+                line.error = QStringLiteral("option %1 needs a value").arg(argument);
+                return line;
+            }
+            line.exportRequest.*(exportOption->second) = *++it;
+            if (exportOption == std::begin(exportOptions))
+                line.exportWave = true;
+            else
+                exportCompanionGiven = true;
+            continue;
+        }
         if (!optionsEnded && argument.startsWith(QLatin1String("--"))) {
             if (argument == QLatin1String("--")) {
                 optionsEnded = true;
@@ -36,6 +65,12 @@ CommandLine parseCommandLine(const QStringList& arguments,
         }
     }
 
+    if (exportCompanionGiven && !line.exportWave) {
+        line.action = CommandLine::Action::Error;
+        line.error = QStringLiteral("--preset, --memory, --rate and --bits belong to --export");
+        return line;
+    }
+
     const QString& argument = line.argument;
     line.showSplash = !argument.contains(QLatin1String("/nosplash"));
     line.loadExamplePresets = argument.isEmpty() || !argument.contains(QLatin1Char('.'));
@@ -55,13 +90,22 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
 QString commandLineHelp() {
     return QStringLiteral(
-        "Usage: quelmar [OPTION] [/nosplash]\n"
+        "Usage: quelmar [OPTION] [/nosplash | FILE.qlm]\n"
+        "       quelmar --export OUT.wav [--preset FILE.qlm] [--memory N] [--rate HZ]\n"
+        "               [--bits 16|24]\n"
         "Two-channel audio test-signal generator.\n"
         "\n"
         "  /nosplash       start without the start-up picture\n"
         "  --help          show this help and end\n"
         "  --version       show the program's version and end\n"
         "  --list-devices  show the output devices as the window lists them, and end\n"
+        "\n"
+        "  --export OUT.wav   write one pass of the signal into a wave file, without a window:\n"
+        "                     the stored settings, or memory N (default 1) of the preset file\n"
+        "  --preset FILE.qlm  the preset file whose memory is written\n"
+        "  --memory N         the memory to write, 1 to 4\n"
+        "  --rate HZ          sampling rate for this run only (8000 ... 384000)\n"
+        "  --bits 16|24       quantisation for this run only\n"
         "\n"
         "Only the first argument that is not an option counts.\n"
         "QUELMAR_AUDIO=null plays to a silent device that keeps real-time pace.\n");

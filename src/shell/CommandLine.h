@@ -8,6 +8,10 @@
 //   an existing file containing ".qls"   run as a script with the windows hidden, then end
 //   an existing file containing ".qlm"   loaded as a preset file
 // Further arguments are ignored. A lone "--" ends the options: what follows is argument only.
+// "--export OUT.wav" with its companions "--preset", "--memory", "--rate" and "--bits" (each
+// followed by its value) writes a wave file without a window (persistence/HeadlessExport.h).
+
+#include "persistence/HeadlessExport.h"
 
 #include <functional>
 #include <QString>
@@ -23,6 +27,9 @@ struct CommandLine {
     bool loadExamplePresets = true;
     QString scriptFile; // the argument when it names an existing script file
     QString presetFile; // the argument when it names an existing preset file
+
+    bool exportWave = false; // --export was given
+    HeadlessExportRequest exportRequest;
 };
 
 // Reads the arguments after the program name. `isFile` tells whether a path names an existing

@@ -1,4 +1,5 @@
 // Quelmar: a two-channel audio test-signal generator.
+#include "persistence/HeadlessExport.h"
 #include "shell/CommandLine.h"
 #include "shell/Startup.h"
 
@@ -53,11 +54,17 @@ int main(int argc, char** argv) {
         return exitCode;
     }
 
+    // The export from the command line needs neither a display nor a sound card.
+    if (early.action == CommandLine::Action::Run && early.exportWave)
+        prepareHeadlessEnvironment();
+
     QApplication app(argc, argv);
     // Qt has taken its own options (-platform, -style ...) out of the arguments by now.
     const CommandLine line = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (answerCommandLine(line, exitCode))
         return exitCode;
+    if (line.exportWave)
+        return runHeadlessExport(line.exportRequest);
 
     ProgramWindows windows = createProgramWindows(line);
     return runMessageLoop(windows);

@@ -1,0 +1,205 @@
+// The export from the command line, run as the real program: each example preset gives a wave
+// file of the expected format and length; every failure prints one line on standard error,
+// ends with a code other than 0, leaves no file and never touches the settings store.
+#include "shell/CommandLine.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(ExportCommandLine, TakesTheExportAndItsCompanionsWithTheirValues) {
+    const auto never = [](const QString&) { return false; };
+    const CommandLine line = parseCommandLine({"--export", "out.wav", "--preset", "a b.qlm",
+                                               "--memory", "3", "--rate", "48000", "--bits", "24"},
+                                              never);
+    EXPECT_EQ(line.action, CommandLine::Action::Run);
+    EXPECT_TRUE(line.exportWave);
+    EXPECT_EQ(line.exportRequest.output, "out.wav");
+    EXPECT_EQ(line.exportRequest.presetFile, "a b.qlm");
+    EXPECT_EQ(line.exportRequest.memory, "3");
+    EXPECT_EQ(line.exportRequest.rate, "48000");
+    EXPECT_EQ(line.exportRequest.bits, "24");
+    // Values are not the program's argument.
+    EXPECT_TRUE(line.argument.isEmpty());
+
+    struct Bad {
+        QStringList arguments;
+        const char* error;
+    };
+    const Bad bads[] = {
+        {{"--export"}, "option --export needs a value"},
+        {{"--export", "out.wav", "--memory"}, "option --memory needs a value"},
+        {{"--memory", "2"}, "--preset, --memory, --rate and --bits belong to --export"},
+    };
+    for (const Bad& bad : bads) {
+        const CommandLine refused = parseCommandLine(bad.arguments, never);
+        EXPECT_EQ(refused.action, CommandLine::Action::Error) << bad.error;
+        EXPECT_EQ(refused.error, bad.error);
+    }
+}
+
+struct WaveHeader {
+    int channels = 0;
+    quint32 rate = 0;
+    int bits = 0;
+    quint32 dataBytes = 0;
+    qint64 fileBytes = 0;
+};
+
+WaveHeader headerOf(const QString& path) {
+    QFile file(path);
+    WaveHeader header;
+    if (!file.open(QIODevice::ReadOnly))
+        return header;
+    const QByteArray bytes = file.read(44);
+    const auto le = [&bytes](int at, int size) {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= quint32(quint8(bytes[at + i])) << (8 * i);
+        return value;
+    };
+    header.channels = int(le(22, 2));
+    header.rate = le(24, 4);
+    header.bits = int(le(34, 2));
+    header.dataBytes = le(40, 4);
+    header.fileBytes = file.size();
+    return header;
+}
+
+class HeadlessExport : public ::testing::Test {
+protected:
+    struct Run {
+        int exitCode = -1;
+        QString errors;
+    };
+
+    Run run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", settings_.path());
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("QUELMAR_AUDIO");
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        process.start(program(), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << "the export did not end";
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    static QString program() {
+        return QDir(QCoreApplication::applicationDirPath()).filePath("quelmar");
+    }
+    static QString shipped(const char* name) {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(name));
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    TempSettingsFolder settings_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(HeadlessExport, EachExamplePresetGivesAWaveFileOfItsLength) {
+    struct Row {
+        const char* memory;
+        const char* rate;
+        const char* bits;
+        int channels;
+    };
+    const Row rows[] = {
+        {"1", "48000", "16", 1}, // reference tone, mono
+        {"2", "44100", "24", 1}, // sweep up to 20 kHz
+        {"3", "22050", "16", 1}, // pink noise
+        {"4", "96000", "24", 2}, // stereo pair
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.memory);
+        const QString out = path(QString("example%1.wav").arg(row.memory));
+        const Run result = run({"--export", out, "--preset", shipped("Beispiele.qlm"), "--memory",
+                                row.memory, "--rate", row.rate, "--bits", row.bits});
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_EQ(result.errors, "");
+        const WaveHeader header = headerOf(out);
+        const int rate = QString(row.rate).toInt();
+        const int bits = QString(row.bits).toInt();
+        EXPECT_EQ(header.channels, row.channels);
+        EXPECT_EQ(header.rate, quint32(rate));
+        EXPECT_EQ(header.bits, bits);
+        // Every example lasts 10 s.
+        EXPECT_EQ(header.dataBytes, quint32(10 * rate * row.channels * bits / 8));
+        EXPECT_EQ(header.fileBytes, 44 + qint64(header.dataBytes));
+    }
+    // Nothing was stored: the settings folder holds no store.
+    EXPECT_FALSE(settings_.fileExists());
+}
+
+TEST_F(HeadlessExport, WithoutAPresetTheStoredSettingsAreWritten) {
+    // Stored output settings at 48000 Hz and 24 bits; the generator's values are missing, so
+    // a start has the reset settings: 10 s of a 1000 Hz sine, mono.
+    const QByteArray store = "[General]\nFs=4\nBuffers=2\nQuant=1\nBufferSize=2\nDisableSS=1\n"
+                             "txtCorrectionFactor=0\ncboCorrectionUnits=0\ntxtPort=1193\n";
+    settings_.writeFile(store);
+    const Run result = run({"--export", path("stored.wav")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const WaveHeader header = headerOf(path("stored.wav"));
+    EXPECT_EQ(header.rate, 48000u);
+    EXPECT_EQ(header.bits, 24);
+    EXPECT_EQ(header.channels, 1);
+    EXPECT_EQ(header.dataBytes, 10u * 48000u * 3u);
+    EXPECT_EQ(settings_.readFile(), store);
+}
+
+TEST_F(HeadlessExport, EachFailureSaysOneLineAndLeavesNothing) {
+    QFile obsolete(path("alt.qlm"));
+    ASSERT_TRUE(obsolete.open(QIODevice::WriteOnly));
+    obsolete.write("QLM Preset File V3.2\r\nSinus\r\n");
+    obsolete.close();
+    const QByteArray store = "[General]\nLoop=1\n";
+    settings_.writeFile(store);
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+        QString says;
+    };
+    const QString out = path("out.wav");
+    const QString examples = shipped("Beispiele.qlm");
+    const Case cases[] = {
+        {"missing preset file",
+         {"--export", out, "--preset", path("fehlt.qlm")},
+         1,
+         "No such file"},
+        {"obsolete preset file",
+         {"--export", out, "--preset", path("alt.qlm")},
+         1,
+         "Obsolete file format"},
+        {"memory 5", {"--export", out, "--preset", examples, "--memory", "5"}, 2, "1 to 4"},
+        {"memory 0", {"--export", out, "--memory", "0"}, 2, "1 to 4"},
+        {"memory not a number", {"--export", out, "--memory", "zwei"}, 2, "1 to 4"},
+        {"sweep to 20 kHz at 22050 Hz",
+         {"--export", out, "--preset", examples, "--memory", "2", "--rate", "22050"},
+         1,
+         QString::fromUtf8("ungültig")},
+        {"a folder that does not exist", {"--export", path("fehlt/out.wav")}, 1, "cannot write"},
+        {"a rate not offered", {"--export", out, "--rate", "12345"}, 2, "12345"},
+        {"8 bits", {"--export", out, "--bits", "8"}, 2, "16 or 24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.errors.count('\n'), 1) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.startsWith("quelmar: ")) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(c.says)) << result.errors.toStdString();
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.qlm"});
+        EXPECT_EQ(settings_.readFile(), store);
+    }
+}
+
+} // namespace
