@@ -113,6 +113,13 @@ void TfrmGenerator::WndProc(std::uint32_t Msg, std::uint32_t wParam, std::int32_
         // restored from the settings.
         selectIfPresent(WaveDevice, std::int64_t(wParam) + 1);
         break;
+    case MsgMemoryPreset:
+        // 0 recalls, 1 stores; memory numbers other than 1 to 4 address nothing.
+        if (wParam == 0)
+            MemRecall(lParam);
+        else if (wParam == 1)
+            MemStore(lParam);
+        break;
     case MsgPerformanceHandshake:
         PerformanceHandshake = true;
         break;

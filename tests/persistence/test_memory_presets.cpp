@@ -119,6 +119,24 @@ TEST(MemoryPresets, RenameTakesTheTypedNameOnReturnOrWhenLeft) {
     EXPECT_FALSE(edit->isVisible());
 }
 
+TEST(MemoryPresets, TheNumberedMessageStoresAndRecalls) {
+    GeneratorWindow window;
+    window->loadStoredSettings();
+    setUpStereoTone(window);
+    const ControlStates stored = controlStates(&*window);
+    window->WndProc(1048, 1, 2); // store into memory 2
+    window->rESETTOdEFAULT1Click();
+    const ControlStates reset = controlStates(&*window);
+    const quelmar::MemoryBank bank = window->memoryBank();
+    for (const auto& [wParam, lParam] : {std::pair{0u, 5}, {1u, 0}, {2u, 2}, {0u, -1}}) {
+        window->WndProc(1048, wParam, lParam);
+        EXPECT_EQ(window->memoryBank(), bank) << wParam << " " << lParam;
+        EXPECT_EQ(controlStates(&*window), reset) << wParam << " " << lParam;
+    }
+    window->WndProc(1048, 0, 2);
+    EXPECT_EQ(controlStates(&*window), stored);
+}
+
 TEST(MemoryPresets, ButtonsAndTheirMenusStoreAndRecall) {
     GeneratorWindow window;
     window->loadStoredSettings();
