@@ -53,6 +53,9 @@ TfrmGenerator::TfrmGenerator(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmGenerator");
     AudioOut1 = new TAudioOut(this);
     AudioOut1->setObjectName("AudioOut1");
+    // The window's output starts at CD rate; the reset derives the slider's range from it
+    // before anything has been played.
+    AudioOut1->setFrameRate(44100);
     createControls();
     // Creation set-up: size from the status light, lists and pictures, run-time captions, the
     // initial wave functions with their layout, Cosine as the modulation function.

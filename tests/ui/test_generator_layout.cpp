@@ -1,5 +1,6 @@
 // The generator window's creation and the layout rules of its channel panels, driven through
 // the controls as a user would.
+#include "audio/TAudioOut.h"
 #include "generator_fixture.h"
 
 #include "ui/SmallControls.h"
@@ -171,6 +172,7 @@ TEST(GeneratorCreation, NewWindowIsMonoWithTheRightPanelGreyed) {
     EXPECT_FALSE(window->PhaseEdit->isEnabled());
     EXPECT_FALSE(window->udPhase->isEnabled());
     EXPECT_TRUE(window->btnON->isEnabled());
+    EXPECT_EQ(window->AudioOut1->FrameRate(), 44100) << "the output starts at CD rate";
 }
 
 TEST(GeneratorCreation, WelcomeQuestionUnlessSuppressed) {
