@@ -24,7 +24,7 @@ struct ToneSetup {
     bool bidirectional = false;
 };
 
-struct SignalSpec {
+struct TestSignal {
     std::int32_t fs = 44100;
     double durationSeconds = 1.0;
     int bits = 16;
@@ -36,11 +36,11 @@ struct SignalSpec {
 
 inline constexpr std::uint64_t kTestSeed = 20261213;
 
-inline std::unique_ptr<SignalGenerator> makeGenerator(const SignalSpec& spec,
+inline std::unique_ptr<SignalGenerator> makeGenerator(const TestSignal& sig,
                                                       std::uint64_t seed = kTestSeed) {
     auto generator = std::make_unique<SignalGenerator>(seed);
-    generator->values().fs = spec.fs;
-    const ToneSetup* tones[] = {&spec.left, &spec.right};
+    generator->values().fs = sig.fs;
+    const ToneSetup* tones[] = {&sig.left, &sig.right};
     for (Channel ch : kChannels) {
         const ToneSetup& tone = *tones[index(ch)];
         ChannelControls& controls = generator->controls(ch);
@@ -48,17 +48,17 @@ inline std::unique_ptr<SignalGenerator> makeGenerator(const SignalSpec& spec,
         controls.sweep = tone.sweep;
         controls.logarithmic = tone.logarithmic;
         controls.bidirectional = tone.bidirectional;
-        const FrequencyRequest request{tone.startHz, tone.endHz, spec.durationSeconds, tone.sweep,
+        const FrequencyRequest request{tone.startHz, tone.endHz, sig.durationSeconds, tone.sweep,
                                        tone.logarithmic};
         EXPECT_EQ(recalculateFrequencies(generator->channel(ch), generator->values(), request),
                   RecalcStatus::Ok);
     }
     generator->channel(Channel::Right).PhaseOffset =
-        spec.rightPhaseDegrees * std::numbers::pi / 180.0;
+        sig.rightPhaseDegrees * std::numbers::pi / 180.0;
     SignalSetup setup;
-    setup.rightPhaseDegrees = spec.rightPhaseDegrees;
-    setup.bits = spec.bits;
-    setup.stereo = spec.stereo;
+    setup.rightPhaseDegrees = sig.rightPhaseDegrees;
+    setup.bits = sig.bits;
+    setup.stereo = sig.stereo;
     generator->prepareSignal(setup);
     return generator;
 }

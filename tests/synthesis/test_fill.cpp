@@ -93,12 +93,12 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         SCOPED_TRACE(::testing::Message()
                      << c.bits << " bits, stereo " << c.stereo << ", waves "
                      << static_cast<int>(c.left) << "/" << static_cast<int>(c.right));
-        SignalSpec spec;
-        spec.bits = c.bits;
-        spec.stereo = c.stereo;
-        spec.left.wave = c.left;
-        spec.right = {c.right, 440.0, 440.0};
-        std::unique_ptr<SignalGenerator> generators[] = {makeGenerator(spec), makeGenerator(spec)};
+        TestSignal sig;
+        sig.bits = c.bits;
+        sig.stereo = c.stereo;
+        sig.left.wave = c.left;
+        sig.right = {c.right, 440.0, 440.0};
+        std::unique_ptr<SignalGenerator> generators[] = {makeGenerator(sig), makeGenerator(sig)};
         for (auto& generator : generators) {
             generator->channel(Channel::Left).CrestExponent = 0.15;
             generator->channel(Channel::Right).CrestExponent = 1.5;
@@ -133,10 +133,10 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
 }
 
 TEST(Fill, SameAsLeftCopiesTheLeftSampleAlsoForNoise) {
-    SignalSpec spec;
-    spec.left.wave = WaveFunction::WhiteNoise;
-    spec.right.wave = WaveFunction::Sine;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.left.wave = WaveFunction::WhiteNoise;
+    sig.right.wave = WaveFunction::Sine;
+    auto generator = makeGenerator(sig);
     generator->channel(Channel::Left).CrestExponent = 1.0;
     generator->generatorControls().sameAsLeft = true;
     const double rightPhase = generator->channel(Channel::Right).Phase;
@@ -149,11 +149,11 @@ TEST(Fill, SameAsLeftCopiesTheLeftSampleAlsoForNoise) {
 
 TEST(Fill, ChannelOffWritesZerosAndLeavesTheOtherComplete) {
     for (Channel off : kChannels) {
-        SignalSpec spec;
-        spec.bits = 24;
-        spec.right.wave = WaveFunction::Square;
-        auto generator = makeGenerator(spec);
-        auto reference = makeGenerator(spec);
+        TestSignal sig;
+        sig.bits = 24;
+        sig.right.wave = WaveFunction::Square;
+        auto generator = makeGenerator(sig);
+        auto reference = makeGenerator(sig);
         generator->channel(off).ChannelOn = 0;
         const auto s = split(decodeSamples(fill(*generator, 6 * 1000).bytes, 3));
         const auto r = split(decodeSamples(fill(*reference, 6 * 1000).bytes, 3));
@@ -165,9 +165,9 @@ TEST(Fill, ChannelOffWritesZerosAndLeavesTheOtherComplete) {
 }
 
 TEST(Fill, MonoIgnoresTheChannelOnFlag) {
-    SignalSpec spec;
-    spec.stereo = false;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.stereo = false;
+    auto generator = makeGenerator(sig);
     generator->channel(Channel::Left).ChannelOn = 0;
     const auto samples = decodeSamples(fill(*generator, 2000).bytes, 2);
     EXPECT_EQ(samples[0], 4653);
@@ -189,10 +189,10 @@ TEST(Fill, EndOfASignalWithoutRepeat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        SignalSpec spec;
-        spec.durationSeconds = c.seconds;
-        spec.left.startHz = 997.17; // no zero crossing on the last frame
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        sig.durationSeconds = c.seconds;
+        sig.left.startHz = 997.17; // no zero crossing on the last frame
+        auto generator = makeGenerator(sig);
         const std::int64_t total = generator->values().TotalSamples;
         std::int64_t firstFrame = 0;
         for (int k = 1; k <= c.fills; ++k) {
@@ -215,10 +215,10 @@ TEST(Fill, EndOfASignalWithoutRepeat) {
 }
 
 TEST(Fill, RepeatRestartsWithoutAGap) {
-    SignalSpec spec;
-    spec.left.wave = WaveFunction::DiracPulse;
-    spec.right = {WaveFunction::Sine, 100.0, 1000.0, true, false, true};
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.left.wave = WaveFunction::DiracPulse;
+    sig.right = {WaveFunction::Sine, 100.0, 1000.0, true, false, true};
+    auto generator = makeGenerator(sig);
     generator->generatorControls().repeat = true;
     std::vector<std::int64_t> pulses;
     std::vector<double> rightHzAtPassStart;
@@ -241,10 +241,10 @@ TEST(Fill, RepeatRestartsWithoutAGap) {
 }
 
 TEST(Fill, RepeatSwitchedOnAfterTheEndStartsANewPass) {
-    SignalSpec spec;
-    spec.durationSeconds = 0.01; // 441 frames
-    spec.left.wave = WaveFunction::DiracPulse;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.durationSeconds = 0.01; // 441 frames
+    sig.left.wave = WaveFunction::DiracPulse;
+    auto generator = makeGenerator(sig);
     fill(*generator, 4000); // 1000 frames: the pass ended at 441
     generator->generatorControls().repeat = true;
     const auto s = split(decodeSamples(fill(*generator, 4000).bytes, 2));
@@ -253,9 +253,9 @@ TEST(Fill, RepeatSwitchedOnAfterTheEndStartsANewPass) {
 }
 
 TEST(Export, RightChannelUsesItsOwnGeneratorAndTheChannelFlags) {
-    SignalSpec spec;
-    spec.left.wave = spec.right.wave = WaveFunction::WhiteNoise;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.left.wave = sig.right.wave = WaveFunction::WhiteNoise;
+    auto generator = makeGenerator(sig);
     generator->generatorControls().sameAsLeft = true;
     generator->generatorControls().repeat = true; // a file always holds one pass
     generator->channel(Channel::Left).CrestExponent = 1.0;

@@ -193,9 +193,9 @@ TEST(PinkNoise, StereoChannelsShareTheSlowRows) {
     const Case cases[] = {{WaveFunction::PinkNoise, 0.8, 1.0},
                           {WaveFunction::WhiteNoise, -0.05, 0.05}};
     for (const Case& c : cases) {
-        SignalSpec spec;
-        spec.left.wave = spec.right.wave = c.wave;
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        sig.left.wave = sig.right.wave = c.wave;
+        auto generator = makeGenerator(sig);
         generator->channel(Channel::Left).CrestExponent = 1.0;
         generator->channel(Channel::Right).CrestExponent = 1.0;
         std::vector<std::int32_t> left, right;
@@ -212,9 +212,9 @@ TEST(PinkNoise, StereoChannelsShareTheSlowRows) {
 
 TEST(Noise, SameSeedSameNoiseOtherSeedOtherNoise) {
     auto run = [](std::uint64_t seed) {
-        SignalSpec spec;
-        spec.left.wave = WaveFunction::WhiteNoise;
-        auto generator = makeGenerator(spec, seed);
+        TestSignal sig;
+        sig.left.wave = WaveFunction::WhiteNoise;
+        auto generator = makeGenerator(sig, seed);
         generator->channel(Channel::Left).CrestExponent = 1.0;
         std::vector<std::int32_t> samples;
         for (int i = 0; i < 64; ++i)
@@ -262,11 +262,11 @@ TEST(NoiseShaper, SamplesMatchThePlainFormulaApartFromRareTies) {
     for (WaveFunction wave : {WaveFunction::PinkNoise, WaveFunction::WhiteNoise}) {
         for (int crest = 0; crest < kCrestFactorCount; ++crest) {
             const double e = *crestExponent(WaveFunction::PinkNoise, crest);
-            SignalSpec spec;
-            spec.bits = 24;
-            spec.stereo = false;
-            spec.left.wave = wave;
-            auto generator = makeGenerator(spec, 99);
+            TestSignal sig;
+            sig.bits = 24;
+            sig.stereo = false;
+            sig.left.wave = wave;
+            auto generator = makeGenerator(sig, 99);
             generator->channel(Channel::Left).CrestExponent = e;
             RandomSource random(99);
             PinkRows rows;
@@ -334,9 +334,9 @@ TEST(Mls, BitsFollowTheRecurrence) {
 }
 
 TEST(Mls, SeedZeroPlaysConstantNegativeFullAmplitude) {
-    SignalSpec spec;
-    spec.left.wave = WaveFunction::Mls;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.left.wave = WaveFunction::Mls;
+    auto generator = makeGenerator(sig);
     SignalSetup setup;
     setup.mlsSeeds = {0u, 1u};
     generator->prepareSignal(setup);
@@ -346,12 +346,12 @@ TEST(Mls, SeedZeroPlaysConstantNegativeFullAmplitude) {
 
 TEST(Mls, SequenceRunsOnAcrossPassRestarts) {
     // Left MLS length 12 at 48000 Hz: one pass is 4095 frames, as the length edit sets it.
-    SignalSpec spec;
-    spec.fs = 48000;
-    spec.stereo = false;
-    spec.durationSeconds = 4095.0 / 48000;
-    spec.left.wave = WaveFunction::Mls;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.fs = 48000;
+    sig.stereo = false;
+    sig.durationSeconds = 4095.0 / 48000;
+    sig.left.wave = WaveFunction::Mls;
+    auto generator = makeGenerator(sig);
     SignalSetup setup;
     setup.stereo = false;
     setup.mlsLengths = {12, 16};

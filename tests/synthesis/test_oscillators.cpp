@@ -85,9 +85,9 @@ TEST(Oscillators, FirstSamplesOfThePeriodicFunctions) {
         {WaveFunction::Silence, 0},
     };
     for (const Case& c : cases) {
-        SignalSpec spec;
-        spec.left.wave = c.wave;
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        sig.left.wave = c.wave;
+        auto generator = makeGenerator(sig);
         EXPECT_EQ(generator->WaveFunc(L + static_cast<int>(c.wave)), c.first)
             << static_cast<int>(c.wave);
         EXPECT_DOUBLE_EQ(generator->channel(Channel::Left).Phase, step);
@@ -95,28 +95,28 @@ TEST(Oscillators, FirstSamplesOfThePeriodicFunctions) {
 }
 
 TEST(Oscillators, RightChannelAddsItsPhaseOffset) {
-    SignalSpec spec;
-    spec.rightPhaseDegrees = 90.0;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.rightPhaseDegrees = 90.0;
+    auto generator = makeGenerator(sig);
     const double step = 2.0 * std::numbers::pi * 1000.0 / 44100.0;
     EXPECT_EQ(generator->WaveFunc(L), 4653);
     EXPECT_EQ(generator->WaveFunc(R), Round(32767 * std::cos(step)));
 }
 
 TEST(Oscillators, SquareIsPositiveWhereTheSineIsExactlyZero) {
-    SignalSpec spec;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    auto generator = makeGenerator(sig);
     ChannelState& state = generator->channel(Channel::Left);
     state.Phase = -state.PhaseIncrement; // the next phase is exactly 0
     EXPECT_EQ(generator->WaveFunc(L + static_cast<int>(WaveFunction::Square)), 32767);
 }
 
 TEST(Oscillators, SawtoothRisesByTheIncrementAndWraps) {
-    SignalSpec spec;
-    spec.fs = 48000;
-    spec.left.wave = spec.right.wave = WaveFunction::Sawtooth;
-    spec.rightPhaseDegrees = 90.0;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.fs = 48000;
+    sig.left.wave = sig.right.wave = WaveFunction::Sawtooth;
+    sig.rightPhaseDegrees = 90.0;
+    auto generator = makeGenerator(sig);
     EXPECT_EQ(generator->channel(Channel::Right).SawValue, 0.5);
 
     double previous = 0.0;
@@ -148,19 +148,19 @@ TEST(Oscillators, RightSawtoothStartStaysInRangeForAnyPhase) {
     const Case cases[] = {{0, 0.0},   {90, 0.5},  {180, 1.0},  {270, -0.5}, {359, 359.0 / 180 - 2},
                           {450, 0.5}, {900, 1.0}, {-90, -0.5}, {-270, 0.5}, {-720, 0.0}};
     for (const Case& c : cases) {
-        SignalSpec spec;
-        spec.rightPhaseDegrees = c.degrees;
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        sig.rightPhaseDegrees = c.degrees;
+        auto generator = makeGenerator(sig);
         EXPECT_NEAR(generator->channel(Channel::Right).SawValue, c.start, 1e-12) << c.degrees;
     }
 }
 
 TEST(Oscillators, SinePulseIsTheFirstHalfWaveThenSilence) {
     for (bool negative : {false, true}) {
-        SignalSpec spec;
-        spec.left.wave = WaveFunction::SinePulse;
-        spec.left.logarithmic = negative;
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        sig.left.wave = WaveFunction::SinePulse;
+        sig.left.logarithmic = negative;
+        auto generator = makeGenerator(sig);
         EXPECT_EQ(generator->channel(Channel::Left).PulseLength, 22);
         const auto samples = leftSamples(*generator, WaveFunction::SinePulse, 100);
         const int polarity = negative ? -1 : 1;
@@ -178,11 +178,11 @@ TEST(Oscillators, SinePulseIsTheFirstHalfWaveThenSilence) {
 TEST(Oscillators, DiracPulseIsOneFullScaleFrameWhateverTheAmplitude) {
     for (bool negative : {false, true}) {
         for (int bits : {16, 24}) {
-            SignalSpec spec;
-            spec.bits = bits;
-            spec.left.wave = WaveFunction::DiracPulse;
-            spec.left.logarithmic = negative;
-            auto generator = makeGenerator(spec);
+            TestSignal sig;
+            sig.bits = bits;
+            sig.left.wave = WaveFunction::DiracPulse;
+            sig.left.logarithmic = negative;
+            auto generator = makeGenerator(sig);
             generator->channel(Channel::Left).Gain = 0.01;
             const auto samples = leftSamples(*generator, WaveFunction::DiracPulse, 50);
             const std::int32_t full = bits == 16 ? 32767 : 8388607;
@@ -194,9 +194,9 @@ TEST(Oscillators, DiracPulseIsOneFullScaleFrameWhateverTheAmplitude) {
 }
 
 TEST(Modulation, FullDepthCosineStartsSilentAndPeaksAtHalfThePeriod) {
-    SignalSpec spec;
-    spec.left.wave = WaveFunction::Square; // the level is then the modulation gain itself
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    sig.left.wave = WaveFunction::Square; // the level is then the modulation gain itself
+    auto generator = makeGenerator(sig);
     generator->controls(Channel::Left).modulationOn = true;
     const auto samples = leftSamples(*generator, WaveFunction::Square, 44101);
     EXPECT_EQ(samples[0], 0);
@@ -222,8 +222,8 @@ TEST(Modulation, FunctionsAndDepth) {
         {ModFunction::Triangular, 1.0, quarter / 3, 0.5 - 0.5 / 3},
     };
     for (const Case& c : cases) {
-        SignalSpec spec;
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        auto generator = makeGenerator(sig);
         ChannelControls& controls = generator->controls(Channel::Left);
         controls.modulationOn = true;
         controls.modFunction = c.function;
@@ -236,8 +236,8 @@ TEST(Modulation, FunctionsAndDepth) {
 }
 
 TEST(Modulation, ZeroPeriodIsPreparedAsOneSecond) {
-    SignalSpec spec;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    auto generator = makeGenerator(sig);
     generator->channel(Channel::Right).ModPeriod = 0.0;
     generator->controls(Channel::Right).modulationOn = true;
     SignalSetup setup;
@@ -251,8 +251,8 @@ TEST(Modulation, ZeroPeriodIsPreparedAsOneSecond) {
 }
 
 TEST(Oscillators, SamplesAboveFullScaleSaturateInsteadOfWrapping) {
-    SignalSpec spec;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    auto generator = makeGenerator(sig);
     generator->channel(Channel::Left).Gain = std::pow(10.0, 6.0 / 20); // +6 dB while typing
     int atLimit = 0;
     for (std::int32_t sample : leftSamples(*generator, WaveFunction::Sine, 441)) {
@@ -263,8 +263,8 @@ TEST(Oscillators, SamplesAboveFullScaleSaturateInsteadOfWrapping) {
 }
 
 TEST(Glide, ConstantFrequencyChangeClosesTheGapSmoothly) {
-    SignalSpec spec;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    auto generator = makeGenerator(sig);
     leftSamples(*generator, WaveFunction::Sine, 10);
     EXPECT_EQ(generator->channel(Channel::Left).PhaseIncrement,
               generator->channel(Channel::Left).TargetIncrement); // nothing glides
@@ -280,11 +280,11 @@ TEST(Glide, ConstantFrequencyChangeClosesTheGapSmoothly) {
 TEST(Sweep, ReachesTheEndFrequencyOnTheLastFrame) {
     for (bool logarithmic : {false, true}) {
         SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
-        SignalSpec spec;
-        spec.fs = 48000;
-        spec.durationSeconds = 2.0;
-        spec.left = {WaveFunction::Sine, 20.0, 20000.0, true, logarithmic, false};
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        sig.fs = 48000;
+        sig.durationSeconds = 2.0;
+        sig.left = {WaveFunction::Sine, 20.0, 20000.0, true, logarithmic, false};
+        auto generator = makeGenerator(sig);
         const std::int64_t total = generator->values().TotalSamples;
         ChannelState& state = generator->channel(Channel::Left);
         double middleHz = 0;
@@ -313,10 +313,10 @@ TEST(Sweep, PassRestartReversesOrRestarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bidirectional ? "bi-directional" : "one way");
-        SignalSpec spec;
-        spec.durationSeconds = 5.0;
-        spec.left = {WaveFunction::Sine, 100.0, 1000.0, true, false, c.bidirectional};
-        auto generator = makeGenerator(spec);
+        TestSignal sig;
+        sig.durationSeconds = 5.0;
+        sig.left = {WaveFunction::Sine, 100.0, 1000.0, true, false, c.bidirectional};
+        auto generator = makeGenerator(sig);
         ChannelState& state = generator->channel(Channel::Left);
         for (int pass = 0; pass < 3; ++pass) {
             for (std::int64_t n = 0; n < 220500; ++n) {
@@ -341,8 +341,8 @@ TEST(Sweep, PassRestartReversesOrRestarts) {
 }
 
 TEST(PrepareSignal, ResetsThePassAndLoadsTheFormat) {
-    SignalSpec spec;
-    auto generator = makeGenerator(spec);
+    TestSignal sig;
+    auto generator = makeGenerator(sig);
     leftSamples(*generator, WaveFunction::Sine, 1234);
     generator->channel(Channel::Left).ModGain = 0.25;
     struct Case {
