@@ -15,7 +15,9 @@ constexpr int kCrest4To1 = 3;
 struct ChannelSetup {
     int wave = Sine;
     const char* fInit = "1000";
-    const char* fFinal = "10000";
+    // The end frequency is checked also for a constant tone: kept low, so the constant set-ups
+    // play and export at every sampling rate from 8 kHz on.
+    const char* fFinal = "1000";
     const char* amplitude = "-20";
     bool constant = true;
     bool logarithmic = true;

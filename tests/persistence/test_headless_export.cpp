@@ -138,6 +138,19 @@ TEST_F(HeadlessExport, EachExamplePresetGivesAWaveFileOfItsLength) {
     EXPECT_FALSE(settings_.fileExists());
 }
 
+TEST_F(HeadlessExport, ConstantExamplesExportAtTheFirstStartRate) {
+    // A new user has no stored output settings, so the rate falls back to 11025 Hz; the set-ups
+    // that are no sweep must still export there (their end frequency is checked too).
+    for (const char* memory : {"1", "3", "4"}) {
+        SCOPED_TRACE(memory);
+        const QString out = path(QString("first%1.wav").arg(memory));
+        const Run result =
+            run({"--export", out, "--preset", shipped("Beispiele.qlm"), "--memory", memory});
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_EQ(headerOf(out).rate, 11025u);
+    }
+}
+
 TEST_F(HeadlessExport, WithoutAPresetTheStoredSettingsAreWritten) {
     // Stored output settings at 48000 Hz and 24 bits; the generator's values are missing, so
     // a start has the reset settings: 10 s of a 1000 Hz sine, mono.
