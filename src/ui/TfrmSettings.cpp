@@ -1,5 +1,7 @@
 #include "ui/TfrmSettings.h"
 
+#include "ui/ClickableLabel.h"
+
 #include "persistence/SettingsKey.h"
 #include "synthesis/Numbers.h"
 #include "ui/EditExitFilter.h"
@@ -144,7 +146,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     connect(HelpButton, &QPushButton::clicked, this, &TfrmSettings::HelpButtonClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmSettings::Button1Click);
     EditExitFilter::bind(txtCorrectionFactor, [this] { txtCorrectionFactorExit(); });
-    Label7->installEventFilter(this);
+    new ClickableLabel(Label7, [this] { Label7Click(); });
 }
 
 void TfrmSettings::FormCreate() {
@@ -243,34 +245,6 @@ void TfrmSettings::Button1Click() {
 
 void TfrmSettings::Label7Click() {
     QDesktopServices::openUrl(QUrl(QLatin1String(CentArticleUrl)));
-}
-
-void TfrmSettings::setCentLinkHovered(bool hovered) {
-    QFont font = Label7->font();
-    font.setUnderline(hovered);
-    Label7->setFont(font);
-    QPalette palette = Label7->palette();
-    palette.setColor(QPalette::WindowText, hovered ? Qt::blue : Qt::black);
-    Label7->setPalette(palette);
-}
-
-bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label7) {
-        switch (event->type()) {
-        case QEvent::Enter:
-            setCentLinkHovered(true);
-            break;
-        case QEvent::Leave:
-            setCentLinkHovered(false);
-            break;
-        case QEvent::MouseButtonRelease:
-            Label7Click();
-            break;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void limitFrequencyEdits(std::initializer_list<QLineEdit*> edits, int fs) {

@@ -82,11 +82,9 @@ signals:
 
 protected:
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showSettings(const OutputSettings& settings);
-    void setCentLinkHovered(bool hovered);
 
     int fs_ = 0;
     double c_ = 1.0;
