@@ -1,7 +1,7 @@
-#include "shell/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include "audio/WaveOutStream.h"
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
 
 #include <QFileInfo>
 

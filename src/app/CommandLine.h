@@ -9,9 +9,9 @@
 //   an existing file containing ".qlm"   loaded as a preset file
 // Further arguments are ignored. A lone "--" ends the options: what follows is argument only.
 // "--export OUT.wav" with its companions "--preset", "--memory", "--rate" and "--bits" (each
-// followed by its value) writes a wave file without a window (persistence/HeadlessExport.h).
+// followed by its value) writes a wave file without a window (app/HeadlessExport.h).
 
-#include "persistence/HeadlessExport.h"
+#include "app/HeadlessExport.h"
 
 #include <functional>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "persistence/HeadlessExport.h"
+#include "app/HeadlessExport.h"
 
+#include "app/CommandLine.h"
+#include "app/Startup.h"
 #include "audio/OutputSettings.h"
-#include "persistence/PresetFile.h"
-#include "shell/CommandLine.h"
-#include "shell/Startup.h"
-#include "ui/DialogService.h"
-#include "ui/TfrmGenerator.h"
-#include "ui/TfrmSettings.h"
+#include "storage/PresetFile.h"
+#include "widgets/DialogService.h"
+#include "window/TfrmGenerator.h"
+#include "window/TfrmSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

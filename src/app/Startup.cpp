@@ -1,9 +1,9 @@
-#include "shell/Startup.h"
+#include "app/Startup.h"
 
-#include "shell/TfrmStartSplash.h"
-#include "ui/ResourceText.h"
-#include "ui/TfrmGenerator.h"
-#include "ui/TfrmSettings.h"
+#include "app/TfrmStartSplash.h"
+#include "storage/ResourceText.h"
+#include "window/TfrmGenerator.h"
+#include "window/TfrmSettings.h"
 
 #include <QApplication>
 #include <QDir>

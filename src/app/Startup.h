@@ -3,7 +3,7 @@
 // The program's start-up: the windows in their fixed order, the start-up picture while the
 // slower ones are created, then the message loop until the generator window closes.
 
-#include "shell/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "shell/TfrmStartSplash.h"
+#include "app/TfrmStartSplash.h"
 
 #include <QBitmap>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // Quelmar: a two-channel audio test-signal generator.
-#include "persistence/HeadlessExport.h"
-#include "shell/CommandLine.h"
-#include "shell/Startup.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessExport.h"
+#include "app/Startup.h"
 
 #include <cstdio>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "audio/OutputSettings.h"
 
 #include "audio/TAudioOut.h"
-#include "persistence/SettingsKey.h"
+#include "storage/SettingsKey.h"
 #include "synthesis/Numbers.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "persistence/ExamplePresets.h"
+#include "storage/ExamplePresets.h"
 
 #include <array>
 #include <string>

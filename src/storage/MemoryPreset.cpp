@@ -1,6 +1,6 @@
-#include "persistence/MemoryPreset.h"
+#include "storage/MemoryPreset.h"
 
-#include "persistence/Windows1252.h"
+#include "storage/Windows1252.h"
 
 #include <algorithm>
 

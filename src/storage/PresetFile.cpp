@@ -1,4 +1,4 @@
-#include "persistence/PresetFile.h"
+#include "storage/PresetFile.h"
 
 #include "synthesis/ReplacingFile.h"
 

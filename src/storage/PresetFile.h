@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/MemoryPreset.h"
+#include "storage/MemoryPreset.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
 
 // A text missing for an identifier is a build error, not an empty caption at run time.
 #pragma GCC diagnostic error "-Wswitch"

@@ -1,6 +1,6 @@
-#include "persistence/SettingsKey.h"
+#include "storage/SettingsKey.h"
 
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "persistence/WaveFileName.h"
+#include "storage/WaveFileName.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "persistence/Windows1252.h"
+#include "storage/Windows1252.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ui/DialogService.h"
+#include "widgets/DialogService.h"
 
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
 
 #include <array>
 #include <QAbstractButton>

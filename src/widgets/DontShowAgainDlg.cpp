@@ -1,7 +1,7 @@
-#include "ui/DontShowAgainDlg.h"
+#include "widgets/DontShowAgainDlg.h"
 
-#include "persistence/SettingsKey.h"
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
+#include "storage/SettingsKey.h"
 
 #include <QtGlobal>
 

@@ -5,7 +5,7 @@
 // store keeps the message from being shown again. The flag's presence alone counts, whatever
 // its kind or content.
 
-#include "ui/DialogService.h"
+#include "widgets/DialogService.h"
 
 #include <QString>
 

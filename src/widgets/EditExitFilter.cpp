@@ -1,4 +1,4 @@
-#include "ui/EditExitFilter.h"
+#include "widgets/EditExitFilter.h"
 
 #include <QApplication>
 #include <QFocusEvent>

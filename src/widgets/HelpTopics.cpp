@@ -1,7 +1,7 @@
-#include "ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 
-#include "ui/DialogService.h"
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
+#include "widgets/DialogService.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

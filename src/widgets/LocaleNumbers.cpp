@@ -1,4 +1,4 @@
-#include "ui/LocaleNumbers.h"
+#include "widgets/LocaleNumbers.h"
 
 #include "audio/OutputSettings.h"
 #include "synthesis/Cleanup.h"

@@ -1,4 +1,4 @@
-#include "ui/PictureListDelegate.h"
+#include "widgets/PictureListDelegate.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "ui/SmallControls.h"
+#include "widgets/SmallControls.h"
 
 #include "synthesis/Numbers.h"
-#include "ui/LocaleNumbers.h"
+#include "widgets/LocaleNumbers.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "ui/ChannelPanel.h"
+#include "window/ChannelPanel.h"
 
-#include "ui/PictureListDelegate.h"
-#include "ui/SmallControls.h"
+#include "widgets/PictureListDelegate.h"
+#include "widgets/SmallControls.h"
 
 #include <QAction>
 #include <QCheckBox>

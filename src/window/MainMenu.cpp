@@ -1,6 +1,6 @@
-#include "ui/MainMenu.h"
+#include "window/MainMenu.h"
 
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "ui/TfrmAbout.h"
+#include "window/TfrmAbout.h"
 
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
 
 #include <QLabel>
 #include <QPushButton>

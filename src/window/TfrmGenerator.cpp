@@ -1,16 +1,16 @@
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
 #include "audio/OutputSettings.h"
 #include "audio/TAudioOut.h"
-#include "ui/DialogService.h"
-#include "ui/DontShowAgainDlg.h"
-#include "ui/EditExitFilter.h"
-#include "ui/HelpTopics.h"
-#include "ui/LocaleNumbers.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/ResourceText.h"
-#include "ui/SmallControls.h"
-#include "ui/TfrmSettings.h"
+#include "storage/ResourceText.h"
+#include "widgets/DialogService.h"
+#include "widgets/DontShowAgainDlg.h"
+#include "widgets/EditExitFilter.h"
+#include "widgets/HelpTopics.h"
+#include "widgets/LocaleNumbers.h"
+#include "widgets/PictureListDelegate.h"
+#include "widgets/SmallControls.h"
+#include "window/TfrmSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

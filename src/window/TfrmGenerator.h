@@ -1,24 +1,32 @@
 #pragma once
 
-// The generator window: the program's main window with the two channel panels. Its member
-// functions live in the file of their subsystem:
-//   TfrmGenerator.cpp       creation, captions, activation (application shell)
-//   TfrmGeneratorLayout.cpp layout rules of the channel panels, channel copy (user interface)
-//   TfrmGeneratorEntry.cpp  parameter entry handlers and derivations (signal synthesis)
+// The generator window: the program's main window with the two channel panels. It sits in the
+// window layer, above the core, the stored formats, the audio device layer and the reusable
+// widgets, and below scripting and the application, which drive it. All its member files lie in
+// this folder, each named for its subsystem:
+//   TfrmGenerator.cpp          creation, captions, activation
+//   TfrmGeneratorLayout.cpp    layout rules of the channel panels, channel copy
+//   TfrmGeneratorEntry.cpp     parameter entry handlers and derivations
+//   TfrmGeneratorPlayback.cpp  switching the output on and off, the fill handler
+//   TfrmGeneratorMenu.cpp      the main menu's handlers
+//   TfrmGeneratorSettings.cpp  stored settings (start-up and close)
+//   TfrmGeneratorPresets.cpp   memories, preset files, reset
+//   TfrmGeneratorExport.cpp    wave export
+//   TfrmGeneratorMessages.cpp  the numbered-message dispatcher
 // Handlers keep the program's names: other code (presets, scripts, remote messages) calls them
 // by those names after setting controls. Each Left/Right handler is one line calling the shared
 // code for its channel.
 
 // moc cannot read every standard header the synthesis core uses, and needs none of them.
 #ifndef Q_MOC_RUN
-#include "persistence/MemoryPreset.h"
-#include "persistence/PresetFile.h"
+#include "storage/MemoryPreset.h"
+#include "storage/PresetFile.h"
 #include "synthesis/SignalGenerator.h"
 #include "synthesis/WaveFileWriter.h"
 #endif
 #include "audio/OutputSettings.h"
-#include "persistence/CompanionWindows.h"
-#include "ui/ChannelPanel.h"
+#include "window/ChannelPanel.h"
+#include "window/CompanionWindows.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -227,9 +235,6 @@ public:
     QAction* menuEntry(const char* name) const;
 
     // --- Persistence: stored settings, memory presets, preset files, wave export, reset -------
-    //   src/persistence/TfrmGeneratorSettings.cpp  stored settings (start-up and close)
-    //   src/persistence/TfrmGeneratorPresets.cpp   memories, preset files, reset
-    //   src/persistence/TfrmGeneratorExport.cpp    wave export
     // Restores the stored settings into the controls and fills the four memories with them.
     void loadStoredSettings();
     // Writes the settings; false (with a warning on stderr) when the store cannot be written.

@@ -1,17 +1,17 @@
 // Parameter entry handlers of the generator window: the immediate conversions run on every change
 // of an edit, the clean-ups run when an edit is left, the track bars and buttons, and the
 // derivations that turn a channel's controls into its synthesis state.
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
+#include "storage/ResourceText.h"
 #include "synthesis/Derivations.h"
 #include "synthesis/Numbers.h"
-#include "ui/DialogService.h"
-#include "ui/DontShowAgainDlg.h"
-#include "ui/LocaleNumbers.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/ResourceText.h"
-#include "ui/SmallControls.h"
-#include "ui/TfrmSettings.h"
+#include "widgets/DialogService.h"
+#include "widgets/DontShowAgainDlg.h"
+#include "widgets/LocaleNumbers.h"
+#include "widgets/PictureListDelegate.h"
+#include "widgets/SmallControls.h"
+#include "window/TfrmSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

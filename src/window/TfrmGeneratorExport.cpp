@@ -1,18 +1,18 @@
 // The wave export: one pass of the window's signal, computed by the same sample functions as
 // playback, written into a PCM wave file while a small progress window offers Cancel.
 #include "audio/TAudioOut.h"
-#include "persistence/WaveFileName.h"
+#include "storage/ResourceText.h"
+#include "storage/WaveFileName.h"
 #include "synthesis/Derivations.h"
 #include "synthesis/Numbers.h"
-#include "ui/ChannelPanel.h"
-#include "ui/DialogService.h"
-#include "ui/DontShowAgainDlg.h"
-#include "ui/LocaleNumbers.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/ResourceText.h"
-#include "ui/TfrmGenerator.h"
-#include "ui/TfrmSettings.h"
-#include "ui/TfrmWait.h"
+#include "widgets/DialogService.h"
+#include "widgets/DontShowAgainDlg.h"
+#include "widgets/LocaleNumbers.h"
+#include "widgets/PictureListDelegate.h"
+#include "window/ChannelPanel.h"
+#include "window/TfrmGenerator.h"
+#include "window/TfrmSettings.h"
+#include "window/TfrmWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // Layout rules of the generator window's channel panels: which controls a panel shows, enables
 // or greys follows from its wave function, Constant/Sweep, Repeat, the channel mode and Same as
 // Left. No handler here keeps state: each recomputes the layout from the controls.
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
-#include "ui/PictureListDelegate.h"
-#include "ui/ResourceText.h"
-#include "ui/SmallControls.h"
+#include "storage/ResourceText.h"
+#include "widgets/PictureListDelegate.h"
+#include "widgets/SmallControls.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 // The generator window's menu entries that act on their own, its output-device list, and the
 // labels and links that open other windows, programs or pages.
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
 #include "audio/TAudioOut.h"
-#include "ui/ChannelPanel.h"
-#include "ui/ClickableLabel.h"
-#include "ui/HelpTopics.h"
-#include "ui/MainMenu.h"
-#include "ui/TfrmAbout.h"
+#include "widgets/ClickableLabel.h"
+#include "widgets/HelpTopics.h"
+#include "window/ChannelPanel.h"
+#include "window/MainMenu.h"
+#include "window/TfrmAbout.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,13 +3,13 @@
 // to the controls: an edit's change handler runs as typing would (not its exit clean-up, except
 // for the duration), a box's click handler runs when its state changes, and selecting a list
 // item runs no handler.
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
 #include "audio/TAudioOut.h"
-#include "shell/GeneratorMessages.h"
-#include "ui/ChannelPanel.h"
-#include "ui/LocaleNumbers.h"
-#include "ui/PictureListDelegate.h"
+#include "widgets/LocaleNumbers.h"
+#include "widgets/PictureListDelegate.h"
+#include "window/ChannelPanel.h"
+#include "window/GeneratorMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,20 +1,20 @@
 // Playback control of the generator window: the preparation of a signal, switching on, off and
 // into pause, the playing state the window shows, and the fill handler that renders each buffer
 // the streaming component asks for.
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
 #include "audio/OutputSettings.h"
 #include "audio/TAudioOut.h"
-#include "shell/GeneratorMessages.h"
+#include "storage/ResourceText.h"
 #include "synthesis/Derivations.h"
-#include "ui/ChannelPanel.h"
-#include "ui/DialogService.h"
-#include "ui/DontShowAgainDlg.h"
-#include "ui/LocaleNumbers.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/ResourceText.h"
-#include "ui/SmallControls.h"
-#include "ui/TfrmSettings.h"
+#include "widgets/DialogService.h"
+#include "widgets/DontShowAgainDlg.h"
+#include "widgets/LocaleNumbers.h"
+#include "widgets/PictureListDelegate.h"
+#include "widgets/SmallControls.h"
+#include "window/ChannelPanel.h"
+#include "window/GeneratorMessages.h"
+#include "window/TfrmSettings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // settings. Memories hold control states; a recall puts them back into the controls and runs
 // the handlers the same input by the user runs, so everything derived follows.
 #include "audio/TAudioOut.h"
-#include "persistence/PresetFile.h"
-#include "ui/ChannelPanel.h"
-#include "ui/DialogService.h"
-#include "ui/EditExitFilter.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/TfrmGenerator.h"
+#include "storage/PresetFile.h"
+#include "widgets/DialogService.h"
+#include "widgets/EditExitFilter.h"
+#include "widgets/PictureListDelegate.h"
+#include "window/ChannelPanel.h"
+#include "window/TfrmGenerator.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The generator window's stored settings: read once at start-up into the controls, written once
 // when the window closes. Values are the controls' texts, item indexes and check states; applying
 // one runs the handlers that the same input by the user would run.
-#include "persistence/SettingsKey.h"
-#include "ui/ChannelPanel.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/TfrmGenerator.h"
+#include "storage/SettingsKey.h"
+#include "widgets/PictureListDelegate.h"
+#include "window/ChannelPanel.h"
+#include "window/TfrmGenerator.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "ui/TfrmSettings.h"
+#include "window/TfrmSettings.h"
 
-#include "ui/ClickableLabel.h"
+#include "widgets/ClickableLabel.h"
 
-#include "persistence/SettingsKey.h"
+#include "storage/ResourceText.h"
+#include "storage/SettingsKey.h"
 #include "synthesis/Numbers.h"
-#include "ui/EditExitFilter.h"
-#include "ui/HelpTopics.h"
-#include "ui/ResourceText.h"
+#include "widgets/EditExitFilter.h"
+#include "widgets/HelpTopics.h"
 
 #include <QCheckBox>
 #include <QComboBox>

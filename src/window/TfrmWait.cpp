@@ -1,6 +1,6 @@
-#include "ui/TfrmWait.h"
+#include "window/TfrmWait.h"
 
-#include "ui/ResourceText.h"
+#include "storage/ResourceText.h"
 
 #include <algorithm>
 #include <QCloseEvent>

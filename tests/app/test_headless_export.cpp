@@ -1,7 +1,7 @@
 // The export from the command line, run as the real program: each example preset gives a wave
 // file of the expected format and length; every failure prints one line on standard error,
 // ends with a code other than 0, leaves no file and never touches the settings store.
-#include "shell/CommandLine.h"
+#include "app/CommandLine.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Start-up: the command-line rules, the start-up picture's fade and wait, and the windows the
 // start-up creates.
-#include "shell/CommandLine.h"
-#include "shell/Startup.h"
-#include "shell/TfrmStartSplash.h"
+#include "app/CommandLine.h"
+#include "app/Startup.h"
+#include "app/TfrmStartSplash.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
-#include "ui/TfrmGenerator.h"
-#include "ui/TfrmSettings.h"
+#include "window/TfrmGenerator.h"
+#include "window/TfrmSettings.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // OnStop with a text saying why, without a crash or a hang. Runs alone in its own server
 // (tests/support/with-pulseaudio), which the test kills.
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 

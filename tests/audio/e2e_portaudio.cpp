@@ -1,7 +1,7 @@
 // TAudioOut on PortAudio through a private PulseAudio server (tests/support/with-pulseaudio):
 // what is played must reach the server's null sink at the right frequency and level.
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

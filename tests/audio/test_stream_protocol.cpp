@@ -1,6 +1,6 @@
 // The streaming protocol of TAudioOut, on the null device with a real Qt event loop.
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 
 #include <QElapsedTimer>
 

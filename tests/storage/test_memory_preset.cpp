@@ -1,7 +1,7 @@
 // The memory record: texts through Windows-1252, flags, list indexes and the rule for indexes
 // outside their lists, the channel field table, and memory numbering.
-#include "persistence/MemoryPreset.h"
-#include "persistence/Windows1252.h"
+#include "storage/MemoryPreset.h"
+#include "storage/Windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // load into the expected fields, the writer reproduces the layout byte for byte, older files are
 // converted, the obsolete format is refused, damaged and foreign files change nothing, and a
 // failed save leaves the old file alone.
-#include "persistence/PresetFile.h"
+#include "storage/PresetFile.h"
 
 #include <gtest/gtest.h>
 

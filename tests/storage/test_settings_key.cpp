@@ -1,6 +1,6 @@
 // The per-user settings store: value kinds as they are read back from a prepared file, names
 // matched without regard to case, and a store that cannot be read or written.
-#include "persistence/SettingsKey.h"
+#include "storage/SettingsKey.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>

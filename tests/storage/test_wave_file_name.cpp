@@ -1,6 +1,6 @@
 // The proposed wave file name, for every wave function in mono, in Same as Left and in stereo,
 // with the captions the generator window's lists show.
-#include "persistence/WaveFileName.h"
+#include "storage/WaveFileName.h"
 
 #include <gtest/gtest.h>
 

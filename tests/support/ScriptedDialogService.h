@@ -15,7 +15,7 @@
 // No, else OK; no box checked; no file) and is still recorded, so a test sees unexpected dialogs
 // in asked(). A scripted answer with a button the dialog does not offer fails the test.
 
-#include "ui/DialogService.h"
+#include "widgets/DialogService.h"
 
 #include <deque>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Qt dialog service drives real message boxes (offscreen) and the scripted one answers tests.
+#include "storage/ResourceText.h"
 #include "support/ScriptedDialogService.h"
-#include "ui/DialogService.h"
-#include "ui/ResourceText.h"
+#include "widgets/DialogService.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Suppressible messages: the flag round trip through the settings store, with scripted answers.
-#include "persistence/SettingsKey.h"
+#include "storage/SettingsKey.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
-#include "ui/DontShowAgainDlg.h"
+#include "widgets/DontShowAgainDlg.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

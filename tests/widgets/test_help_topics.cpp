@@ -1,7 +1,7 @@
 // The help pages as the build installs them beside the program, and the opener that the windows'
 // F1 and Help buttons use.
 #include "support/ScriptedDialogService.h"
-#include "ui/HelpTopics.h"
+#include "widgets/HelpTopics.h"
 
 #include <gtest/gtest.h>
 #include <map>

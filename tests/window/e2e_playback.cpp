@@ -2,11 +2,11 @@
 // server (tests/support/with-pulseaudio): a stereo set-up of a sine and a square must reach the
 // null sink at the chosen frequencies and levels, a timed signal must end by itself after the
 // whole pass, and a repeating one must run until OFF.
-#include "AudioTestSupport.h"
-#include "ui/generator_fixture.h"
+#include "support/AudioTestSupport.h"
+#include "window/generator_fixture.h"
 
-#include "ui/SmallControls.h"
-#include "ui/TfrmSettings.h"
+#include "widgets/SmallControls.h"
+#include "window/TfrmSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

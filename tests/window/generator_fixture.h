@@ -7,9 +7,9 @@
 
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
-#include "ui/ChannelPanel.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/TfrmGenerator.h"
+#include "widgets/PictureListDelegate.h"
+#include "window/ChannelPanel.h"
+#include "window/TfrmGenerator.h"
 
 #include <QApplication>
 #include <QCheckBox>

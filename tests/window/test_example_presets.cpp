@@ -1,8 +1,8 @@
 // The preset files that ship with the program: written at build time beside the programs, whole
 // current-format files, and holding the set-ups their users rely on (the performance test's
 // messages describe the four signals of its file).
-#include "persistence/ExamplePresets.h"
-#include "persistence/PresetFile.h"
+#include "storage/ExamplePresets.h"
+#include "storage/PresetFile.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

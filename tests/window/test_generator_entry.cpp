@@ -2,9 +2,9 @@
 // locale that writes a decimal comma and one that writes a point.
 #include "generator_fixture.h"
 
-#include "ui/EditExitFilter.h"
-#include "ui/SmallControls.h"
-#include "ui/TfrmSettings.h"
+#include "widgets/EditExitFilter.h"
+#include "widgets/SmallControls.h"
+#include "window/TfrmSettings.h"
 
 #include <QSignalSpy>
 

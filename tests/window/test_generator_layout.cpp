@@ -3,7 +3,7 @@
 #include "audio/TAudioOut.h"
 #include "generator_fixture.h"
 
-#include "ui/SmallControls.h"
+#include "widgets/SmallControls.h"
 
 #include <QAbstractItemView>
 #include <QAction>

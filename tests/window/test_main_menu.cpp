@@ -1,10 +1,10 @@
 // The generator window's main menu: every shortcut does what its entry says, also when it is
 // typed inside an edit that would otherwise copy or cut; the device list; the About window.
-#include "ui/generator_fixture.h"
+#include "window/generator_fixture.h"
 
 #include "audio/TAudioOut.h"
-#include "ui/MainMenu.h"
-#include "ui/TfrmAbout.h"
+#include "window/MainMenu.h"
+#include "window/TfrmAbout.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The four memory presets of the generator window: a store and a recall bring every control
 // back, damaged records and numbers outside 1 to 4 do no harm, renaming works as a user
 // expects, and the reset sets its defaults.
-#include "ui/generator_fixture.h"
+#include "window/generator_fixture.h"
 #include "window_states.h"
 
 #include "audio/TAudioOut.h"

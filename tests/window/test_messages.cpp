@@ -1,10 +1,10 @@
 // The generator window's numbered messages: each acts on the controls as a program-side
 // assignment does, so the handlers and the sound follow; values a foreign controller may send
 // out of range are refused without harm.
-#include "ui/generator_fixture.h"
+#include "window/generator_fixture.h"
 
 #include "audio/TAudioOut.h"
-#include "shell/GeneratorMessages.h"
+#include "window/GeneratorMessages.h"
 
 #include <functional>
 

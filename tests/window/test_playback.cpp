@@ -1,12 +1,12 @@
 // Switching the generator window on, off and into pause on the null device, the playing state it
 // shows, the buffers its fill handler renders (end of a signal, Same as Left, a channel off,
 // sample formats) and the fill handler's alarms.
-#include "AudioTestSupport.h"
-#include "ui/generator_fixture.h"
+#include "support/AudioTestSupport.h"
+#include "window/generator_fixture.h"
 
 #include "audio/TAudioOut.h"
-#include "ui/SmallControls.h"
-#include "ui/TfrmSettings.h"
+#include "widgets/SmallControls.h"
+#include "window/TfrmSettings.h"
 
 #include <QSignalSpy>
 

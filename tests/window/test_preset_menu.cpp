@@ -2,7 +2,7 @@
 // layout loads into the controls, a file the window saves is the layout byte for byte, older
 // files are converted through the controls, refused files change nothing, and a user's set-ups
 // come back after a restart.
-#include "ui/generator_fixture.h"
+#include "window/generator_fixture.h"
 #include "window_states.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The output settings dialog: loading with its fallbacks from a prepared settings file, storing
 // on every close, and what a new sampling rate, buffer setting or correction does.
 #include "audio/TAudioOut.h"
-#include "persistence/SettingsKey.h"
+#include "storage/SettingsKey.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
-#include "ui/TfrmSettings.h"
+#include "window/TfrmSettings.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The generator window's stored settings through a real settings file: what a close writes comes
 // back at the next start, a first start gets the reset settings, a missing or mistyped value
 // ends the reading and runs the reset, and the window is kept on the screen.
-#include "ui/generator_fixture.h"
+#include "window/generator_fixture.h"
 #include "window_states.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // The wave export from the generator window's menu: the proposed file name describes the signal
 // as the window shows it, a written file holds one pass in the output format, and a cancelled,
 // refused or failed export leaves no file behind.
-#include "ui/generator_fixture.h"
+#include "window/generator_fixture.h"
 
-#include "ui/TfrmSettings.h"
-#include "ui/TfrmWait.h"
+#include "window/TfrmSettings.h"
+#include "window/TfrmWait.h"
 
 #include <QAction>
 #include <QDir>

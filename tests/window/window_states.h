@@ -4,7 +4,7 @@
 // by control name, so two windows (or one window before and after) can be compared as a whole;
 // and a set-up that differs from the reset settings in every one of them.
 
-#include "ui/generator_fixture.h"
+#include "window/generator_fixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Writes the preset files that ship with the program into the folder named on the command line,
 // with the program's own preset writer: make_example_presets FOLDER
-#include "persistence/ExamplePresets.h"
-#include "persistence/PresetFile.h"
+#include "storage/ExamplePresets.h"
+#include "storage/PresetFile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,10 +2,10 @@
 // stereo, pink noise with amplitude modulation on both channels, Repeat on. Reports the fill time
 // per buffer as a fraction of the buffer's playing time (fill_fraction); the output keeps up
 // while the fraction stays well below 1.
-#include "ui/ChannelPanel.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/TfrmGenerator.h"
-#include "ui/TfrmSettings.h"
+#include "widgets/PictureListDelegate.h"
+#include "window/ChannelPanel.h"
+#include "window/TfrmGenerator.h"
+#include "window/TfrmSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Shows the generator window in a named state, for looking at the layout on a real X server:
-//   ui_window_states <state> [seconds]
+//   window_states <state> [seconds]
 // States: mono, stereo-same, sweep-left, sweep-right, and wave-<n> (wave function n on both
 // channels in stereo). The window stays up for the given seconds (default 5), then the program
 // ends; meanwhile a screenshot can be taken (import -window root shot.png).
-#include "ui/ChannelPanel.h"
-#include "ui/PictureListDelegate.h"
-#include "ui/TfrmGenerator.h"
+#include "widgets/PictureListDelegate.h"
+#include "window/ChannelPanel.h"
+#include "window/TfrmGenerator.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The generator window playing through a sound server that dies: the window must return to the
 // stopped state by itself and tell the user why, and stay usable. Runs alone in its own server
 // (tests/support/with-pulseaudio), which the test kills.
-#include "AudioTestSupport.h"
-#include "ui/generator_fixture.h"
+#include "support/AudioTestSupport.h"
+#include "window/generator_fixture.h"
 
-#include "ui/SmallControls.h"
+#include "widgets/SmallControls.h"
 
 #include <csignal>
 

@@ -1,11 +1,11 @@
 // The memories a start leaves: the example presets beside the program, or the preset file named
 // on the command line, or, when the argument holds a ".", the restored settings alone.
-#include "persistence/ExamplePresets.h"
-#include "persistence/PresetFile.h"
-#include "shell/Startup.h"
+#include "app/Startup.h"
+#include "storage/ExamplePresets.h"
+#include "storage/PresetFile.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
-#include "ui/TfrmGenerator.h"
+#include "window/TfrmGenerator.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
