@@ -21,6 +21,25 @@ std::error_code lastError() {
                       : std::make_error_code(std::errc::io_error);
 }
 
+// Follows `path` through its links to the name that is really written. A link to a name that
+// does not exist yet gives that name, so the file is created where the link points and the link
+// stays a link.
+std::error_code resolveLinks(fs::path& path) {
+    // As many as the system itself follows before it gives up.
+    constexpr int kMaxLinks = 40;
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)))
+            return {};
+        if (links == kMaxLinks)
+            return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        const fs::path link = fs::read_symlink(path, error);
+        if (error)
+            return error;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+}
+
 } // namespace
 
 ReplacingFile::~ReplacingFile() {
@@ -40,12 +59,12 @@ void ReplacingFile::removeTemporary() {
 std::error_code ReplacingFile::open(const fs::path& target) {
     if (file_)
         throw std::logic_error("ReplacingFile::open: a file is already open");
-    std::error_code error;
+    if (target == kStandardOutput)
+        return openStandardOutput();
     destination_ = target;
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        if (fs::path resolved = fs::weakly_canonical(target, error); !error)
-            destination_ = resolved;
-    }
+    if (const std::error_code error = resolveLinks(destination_))
+        return error;
+    std::error_code error;
     const fs::file_status existing = fs::status(destination_, error);
     if (fs::is_directory(existing))
         return std::make_error_code(std::errc::is_a_directory);
@@ -79,6 +98,25 @@ std::error_code ReplacingFile::open(const fs::path& target) {
             return lastError();
     }
     return std::make_error_code(std::errc::file_exists);
+}
+
+std::error_code ReplacingFile::openStandardOutput() {
+    errno = 0;
+#ifdef QUELMAR_HAVE_POSIX
+    // A copy of the descriptor, so closing the file leaves the process's standard output open.
+    const int descriptor = ::dup(STDOUT_FILENO);
+    if (descriptor < 0)
+        return lastError();
+    file_ = ::fdopen(descriptor, "wb");
+    if (!file_) {
+        const std::error_code error = lastError();
+        ::close(descriptor);
+        return error;
+    }
+    return {};
+#else
+    return std::make_error_code(std::errc::operation_not_supported);
+#endif
 }
 
 std::error_code ReplacingFile::write(std::span<const std::uint8_t> bytes) {

@@ -21,7 +21,10 @@ public:
     ~ReplacingFile();
 
     /// Starts writing `target`:
-    /// - a link is followed: the linked file is replaced and the link stays;
+    /// - "-" is the standard output, written in place;
+    /// - a link is followed, also through further links and to a file that does not exist yet:
+    ///   the file it points to is replaced (its temporary file lies in that file's folder) and
+    ///   the link stays; a link into a folder that does not exist is refused;
     /// - a regular file the user may not write is refused (permission denied), as opening it
     ///   for writing would be, although the rename would need only the folder's permission;
     /// - a folder is refused (is a directory);
@@ -40,8 +43,12 @@ public:
     /// The target is written in place (a device or pipe), not replaced.
     bool writesDirectly() const { return file_ && temporary_.empty(); }
 
+    /// The name under which open() takes the standard output.
+    static constexpr const char* kStandardOutput = "-";
+
 private:
     void removeTemporary();
+    std::error_code openStandardOutput();
 
     std::FILE* file_ = nullptr;
     std::filesystem::path destination_;

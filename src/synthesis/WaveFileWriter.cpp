@@ -1,9 +1,9 @@
 #include "synthesis/WaveFileWriter.h"
 
+#include "synthesis/Interruption.h"
 #include "synthesis/ReplacingFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -24,10 +24,9 @@ void putLittleEndian(WaveHeader& header, std::size_t offset, std::uint32_t value
         header[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// Exact counts: near the limit a rounded figure reads the same on both sides of it.
 std::string describeBytes(std::uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f GiB", static_cast<double>(bytes) / (1u << 30));
-    return text;
+    return std::to_string(bytes) + " bytes";
 }
 
 WaveWriteResult failure(const char* action, const fs::path& target, std::error_code reason) {
@@ -84,6 +83,8 @@ WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
         return {WaveWriteResult::Status::Refused, std::move(problem)};
     const WaveHeader header = MakeWaveHeader(format, frameCount);
 
+    if (interruptionSignal() != 0)
+        return {WaveWriteResult::Status::Cancelled, {}};
     ReplacingFile file;
     if (const std::error_code error = file.open(target))
         return failure("create", target, error);
@@ -93,7 +94,7 @@ WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
     std::vector<std::uint8_t> block(
         static_cast<std::size_t>(std::min(frameCount, kWaveProgressInterval)) * bytesPerFrame);
     for (std::uint64_t done = 0; done < frameCount;) {
-        if (progress && !progress(done, frameCount))
+        if (interruptionSignal() != 0 || (progress && !progress(done, frameCount)))
             return {WaveWriteResult::Status::Cancelled, {}};
         const auto frames =
             static_cast<std::size_t>(std::min(kWaveProgressInterval, frameCount - done));

@@ -45,7 +45,7 @@ inline constexpr std::uint64_t kWaveProgressInterval = 10000;
 struct WaveWriteResult {
     enum class Status {
         Written,   ///< the file holds the header and all frames
-        Cancelled, ///< the progress hook said stop; no file is left behind
+        Cancelled, ///< the progress hook or an interruption said stop; no file is left behind
         Refused,   ///< the format or length cannot be stored; nothing was touched
         Failed,    ///< the file could not be created or written; no partial file is left
     };
@@ -57,7 +57,9 @@ struct WaveWriteResult {
 /// makes sure its signal has that many frames before it calls.
 ///
 /// The file is written as a ReplacingFile: an existing file is never left half overwritten, a
-/// failed or cancelled export leaves nothing behind, and the null device is written directly.
+/// failed or cancelled export leaves nothing behind, and the null device, pipes and the standard
+/// output ("-") are written directly, header first, without seeking. A recorded interruption
+/// (synthesis/Interruption.h) cancels the writing at the next block.
 /// An exception from the source or the hook removes the partial file and goes on to the caller.
 WaveWriteResult WriteWaveFile(const std::filesystem::path& target, const WaveFormat& format,
                               std::uint64_t frameCount, const WaveFrameSource& source,

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace quelmar;
@@ -44,12 +47,17 @@ TEST_F(ReplacingFileTest, OpenGivesTheReasonItCannotStart) {
         {"a folder", folder_.path(), std::errc::is_a_directory},
         {"a missing folder", folder_ / "missing" / "file.txt",
          std::errc::no_such_file_or_directory},
+        {"a link into a missing folder", folder_ / "dangling.txt",
+         std::errc::no_such_file_or_directory},
+        {"a link to itself", folder_ / "loop.txt", std::errc::too_many_symbolic_link_levels},
     };
+    fs::create_symlink(folder_ / "missing" / "file.txt", folder_ / "dangling.txt");
+    fs::create_symlink("loop.txt", folder_ / "loop.txt");
     for (const auto& c : cases) {
         ReplacingFile file;
         EXPECT_EQ(file.open(c.target), std::make_error_code(c.reason)) << c.what;
     }
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"dangling.txt", "loop.txt", "old.txt"}));
 }
 
 TEST_F(ReplacingFileTest, OldContentsStayUntilTheCommit) {
@@ -74,6 +82,39 @@ TEST_F(ReplacingFileTest, OldContentsStayUntilTheCommit) {
     // Committed once; there is nothing left to write or commit.
     EXPECT_EQ(file.write(bytesOf("more")), std::make_error_code(std::errc::bad_file_descriptor));
     EXPECT_EQ(file.commit(), std::make_error_code(std::errc::bad_file_descriptor));
+}
+
+// "-" writes to the standard output, here a pipe: in place, and the process's standard output
+// stays open after the commit.
+TEST_F(ReplacingFileTest, StandardOutputIsWrittenInPlace) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::fflush(stdout);
+    const int savedOutput = ::dup(STDOUT_FILENO);
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[1]);
+    std::error_code opened, written, committed;
+    bool direct = false;
+    {
+        ReplacingFile file;
+        opened = file.open(ReplacingFile::kStandardOutput);
+        direct = file.writesDirectly();
+        written = file.write(bytesOf("RIFF"));
+        committed = file.commit();
+    }
+    const bool stillOpen = ::write(STDOUT_FILENO, "!", 1) == 1;
+    ::dup2(savedOutput, STDOUT_FILENO);
+    ::close(savedOutput);
+    char got[8] = {};
+    const ssize_t count = ::read(ends[0], got, sizeof got);
+    ::close(ends[0]);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(direct);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(committed);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(std::max<ssize_t>(count, 0))), "RIFF!");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"old.txt"});
 }
 
 TEST_F(ReplacingFileTest, DevicesAreWrittenInPlace) {

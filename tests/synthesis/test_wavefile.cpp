@@ -1,5 +1,7 @@
 #include "synthesis/WaveFileWriter.h"
 
+#include "synthesis/Interruption.h"
+
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -229,15 +231,44 @@ TEST_F(WaveFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
 }
 
 TEST_F(WaveFileTest, WritesThroughALinkToTheLinkedFile) {
-    const fs::path file = folder_ / "real.wav";
-    const fs::path link = folder_ / "link.wav";
-    writeText(file, "old");
-    fs::create_symlink(file, link);
+    fs::create_directory(folder_ / "real");
+    writeText(folder_ / "real" / "old.wav", "old");
+    struct Case {
+        const char* what;
+        fs::path linksTo; // relative to the link's folder, or absolute
+        fs::path written;
+    };
+    const Case cases[] = {
+        {"an existing file", folder_ / "real" / "old.wav", folder_ / "real" / "old.wav"},
+        {"a file not there yet", folder_ / "real" / "new.wav", folder_ / "real" / "new.wav"},
+        {"a relative link", "real/relative.wav", folder_ / "real" / "relative.wav"},
+        {"a link to a link", "chain.wav", folder_ / "real" / "chained.wav"},
+    };
+    fs::create_symlink(folder_ / "real" / "chained.wav", folder_ / "chain.wav");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path link = folder_ / "link.wav";
+        fs::remove(link);
+        fs::create_symlink(c.linksTo, link);
+        const WaveWriteResult result = WriteWaveFile(link, kCdFormat, 5, patternSource(kCdFormat));
+        ASSERT_EQ(result.status, Status::Written) << result.message;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(readFile(c.written), expectedFile(kCdFormat, 5));
+        // The temporary file lay beside the written one and is gone.
+        for (const auto& entry : fs::directory_iterator(folder_ / "real"))
+            EXPECT_EQ(entry.path().extension(), ".wav") << entry.path();
+    }
+}
 
+TEST_F(WaveFileTest, ALinkIntoAMissingFolderIsRefusedAndStays) {
+    const fs::path link = folder_ / "link.wav";
+    fs::create_symlink(folder_ / "missing" / "tone.wav", link);
     const WaveWriteResult result = WriteWaveFile(link, kCdFormat, 5, patternSource(kCdFormat));
-    ASSERT_EQ(result.status, Status::Written) << result.message;
+    EXPECT_EQ(result.status, Status::Failed);
+    EXPECT_NE(result.message.find("No such file or directory"), std::string::npos)
+        << result.message;
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-    EXPECT_EQ(readFile(file), expectedFile(kCdFormat, 5));
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"link.wav"});
 }
 
 TEST_F(WaveFileTest, WritesToTheNullDevice) {
@@ -266,6 +297,22 @@ TEST_F(WaveFileTest, CancelLeavesNoFileAndAnExistingOneUntouched) {
     }
 }
 
+TEST_F(WaveFileTest, AnInterruptionCancelsAtTheNextBlock) {
+    const fs::path path = folder_ / "interrupted.wav";
+    int sourceCalls = 0;
+    const WaveWriteResult result =
+        WriteWaveFile(path, kCdFormat, 100000, [&](std::uint64_t first, std::span<std::uint8_t> b) {
+            if (++sourceCalls == 2)
+                requestInterruption(SIGTERM);
+            PatternSource{4}(first, b);
+        });
+    EXPECT_EQ(interruptionSignal(), SIGTERM);
+    clearInterruption();
+    EXPECT_EQ(result.status, Status::Cancelled);
+    EXPECT_EQ(sourceCalls, 2);
+    expectFolderAsBefore(path, false);
+}
+
 TEST_F(WaveFileTest, RefusalTouchesNothing) {
     const fs::path path = folder_ / "huge.wav";
     writeText(path, kOldContent);
@@ -275,6 +322,10 @@ TEST_F(WaveFileTest, RefusalTouchesNothing) {
                       [&](std::uint64_t, std::span<std::uint8_t>) { sourceCalled = true; });
     EXPECT_EQ(result.status, Status::Refused);
     EXPECT_NE(result.message.find("at most"), std::string::npos) << result.message;
+    // Exact counts: just beyond the limit, rounded figures would read the same on both sides.
+    const std::string justBeyond = WaveLayoutProblem({2, 384000, 24}, kMaxWaveDataBytes / 6 + 1);
+    EXPECT_NE(justBeyond.find("4294967262 bytes"), std::string::npos) << justBeyond;
+    EXPECT_NE(justBeyond.find("4294967259 bytes"), std::string::npos) << justBeyond;
     EXPECT_FALSE(sourceCalled);
     expectFolderAsBefore(path, true);
 }
