@@ -8,6 +8,13 @@
 #include <memory>
 #include <system_error>
 
+#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define QUELMAR_HAVE_POSIX 1
+#endif
+
 namespace quelmar {
 namespace fs = std::filesystem;
 
@@ -88,6 +95,49 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+std::string notRegularFileError(const fs::path& path) {
+    return "Cannot open file \"" + path.string() + "\". It is not a regular file.";
+}
+
+// Opens a preset file for reading. Only a regular file is a preset file: a pipe would make the
+// read wait for a writer that may never come, and a device never ends. The type is checked on
+// the opened file itself, which cannot be swapped after the check, and the opening does not wait
+// for a pipe's writer.
+FileHandle openRegularFile(const fs::path& path, std::string& error) {
+#ifdef QUELMAR_HAVE_POSIX
+    errno = 0;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = fileError("open", path, errno);
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error =
+            S_ISDIR(status.st_mode) ? fileError("open", path, EISDIR) : notRegularFileError(path);
+        ::close(descriptor);
+        return nullptr;
+    }
+    FileHandle file(::fdopen(descriptor, "rb"));
+    if (!file) {
+        error = fileError("open", path, errno);
+        ::close(descriptor);
+    }
+    return file;
+#else
+    std::error_code ignored;
+    if (fs::exists(path, ignored) && !fs::is_regular_file(path, ignored)) {
+        error = notRegularFileError(path);
+        return nullptr;
+    }
+    errno = 0;
+    FileHandle file(std::fopen(path.string().c_str(), "rb"));
+    if (!file)
+        error = fileError("open", path, errno);
+    return file;
+#endif
+}
+
 } // namespace
 
 PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
@@ -111,10 +161,10 @@ PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
 
 PresetFileContents readPresetFile(const fs::path& path) {
     using Kind = PresetFileContents::Kind;
-    errno = 0;
-    const FileHandle file(std::fopen(path.string().c_str(), "rb"));
+    std::string error;
+    const FileHandle file = openRegularFile(path, error);
     if (!file) {
-        return {Kind::Unreadable, fileError("open", path, errno), {}};
+        return {Kind::Unreadable, std::move(error), {}};
     }
     // No format is longer than this; whatever follows is not read, however large the file.
     std::vector<std::uint8_t> bytes(kPresetFileSize);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -360,7 +361,10 @@ TEST_F(PresetFileTest, LongerFileLoadsItsFourRecordsAndIgnoresTheRest) {
 
 TEST_F(PresetFileTest, FileThatCannotBeReadIsReportedAndChangesNothing) {
     fs::create_directory(dir_ / "folder.qlm");
-    for (const fs::path& path : {dir_ / "missing.qlm", dir_ / "folder.qlm"}) {
+    // A pipe nobody writes would keep the reader waiting for ever; a device never ends.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.qlm").c_str(), 0600), 0);
+    for (const fs::path& path :
+         {dir_ / "missing.qlm", dir_ / "folder.qlm", dir_ / "pipe.qlm", fs::path("/dev/zero")}) {
         MemoryBank bank = layoutBank();
         const PresetFileContents loaded = loadPresetFile(path, bank);
         EXPECT_EQ(loaded.kind, Kind::Unreadable) << path;
