@@ -10,7 +10,10 @@
 // signed 32-bit number) and boolean (stored as the integer 1 or 0; any non-zero integer reads as
 // true). A read that finds no value, or a value of another kind (an integer whose stored text is
 // not an integer), gives std::nullopt. A store that cannot be read reads as empty; a store that
-// cannot be written reports it from commit(), and never stops the program.
+// cannot be written reports it from commit(), and never stops the program. A store that cannot
+// be parsed is read as far as it can be; the first commit moves it aside as
+// "Quelmar.conf.damaged-YYYYMMDD-HHMMSS" with one warning and writes a clean store holding the
+// well-named values that could be read and the values written now.
 
 #include <memory>
 #include <optional>
@@ -49,6 +52,7 @@ public:
 private:
     // The stored name that matches `name` regardless of case; `name` itself when there is none.
     QString storedName(const QString& name) const;
+    void replaceDamagedStore();
 
     std::unique_ptr<QSettings> settings_;
 };

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 
@@ -89,6 +91,60 @@ TEST(SettingsKeyStore, FlagLookupCountsAnyValueWhateverItsKind) {
     EXPECT_TRUE(settingsFlagIsSet("Welcome"));
     EXPECT_TRUE(settingsFlagIsSet("CDformat"));
     EXPECT_FALSE(settingsFlagIsSet("MBPerformance"));
+}
+
+QStringList warningsSeen;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg)
+        warningsSeen << message;
+}
+
+// A store that cannot be parsed is read as far as it goes; the first commit keeps it aside under
+// a dated name, with one warning, and writes a clean store in its place, which the next commit
+// simply updates.
+TEST(SettingsKeyStore, ADamagedStoreIsMovedAsideOnceAndReplacedByACleanOne) {
+    struct Case {
+        const char* what;
+        QByteArray store;
+    };
+    const Case cases[] = {
+        {"a line without a value", "[General]\nFs=3\nnoequals\nDisableSS=1\n"},
+        {"binary garbage between the values",
+         QByteArray("[General]\nFs=3\n\x01\x02\xfe garbage\x7f\n\xff\xfe=2\n", 27) +
+             QByteArray(5000, '\0') + "\nDisableSS=1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSettingsFolder folder;
+        folder.writeFile(c.store);
+        const QDir harwick(QFileInfo(folder.fileName()).path());
+        warningsSeen.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        for (int close = 1; close <= 2; ++close) {
+            SettingsKey key;
+            EXPECT_EQ(key.readInteger("Fs"), 3);
+            EXPECT_EQ(key.readBoolean("DisableSS"), true);
+            key.writeInteger("Welcome", close);
+            EXPECT_TRUE(key.commit()) << key.errorText().toStdString();
+        }
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(warningsSeen.size(), 1) << warningsSeen.join('\n').toStdString();
+
+        const QStringList aside = harwick.entryList({"Quelmar.conf.damaged-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(QRegularExpression("^Quelmar\\.conf\\.damaged-\\d{8}-\\d{6}$")
+                        .match(aside.first())
+                        .hasMatch())
+            << aside.first().toStdString();
+        QFile kept(harwick.filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.store);
+
+        QSettings clean(folder.fileName(), QSettings::IniFormat);
+        EXPECT_EQ(clean.status(), QSettings::NoError);
+        EXPECT_EQ(clean.allKeys(), (QStringList{"DisableSS", "Fs", "Welcome"}));
+        EXPECT_EQ(clean.value("Welcome").toInt(), 2);
+    }
 }
 
 TEST(SettingsKeyStore, AStoreThatCannotBeReadOrWrittenReportsItAndDoesNotThrow) {

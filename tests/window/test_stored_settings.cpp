@@ -101,6 +101,8 @@ TEST(StoredSettings, AMissingOrMistypedValueEndsTheReadingAndResets) {
         {"DisplayW missing", storeWith("DisplayW", ""), true},
         // A text that is missing only reads as the empty text.
         {"MinFreqEdit missing", storeWith("MinFreqEdit", ""), true},
+        // A store that cannot be parsed is read as far as it goes.
+        {"a line that is no value", storeWith("AsLeft", "AsLeft=0\n\x01garbage\n"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +125,8 @@ TEST(StoredSettings, AMissingOrMistypedValueEndsTheReadingAndResets) {
             EXPECT_EQ(window->pos(), placeBefore);
         }
         EXPECT_TRUE(window.dialogs().asked().empty());
+        // The close after it writes a whole store, and says so.
+        EXPECT_TRUE(window->saveStoredSettings());
     }
 }
 
