@@ -28,7 +28,10 @@ CommandLine parseCommandLine(const QStringList& arguments,
             std::find_if(std::begin(exportOptions), std::end(exportOptions),
                          [&argument](const auto& option) { return argument == option.first; });
         if (!optionsEnded && exportOption != std::end(exportOptions)) {
-            if (std::next(it) == arguments.end()) {
+            // An empty value would quietly mean "not given"; one that starts with "--" is the
+            // next option, the value before it forgotten (a file of that name is "./--name").
+            if (std::next(it) == arguments.end() || std::next(it)->isEmpty() ||
+                std::next(it)->startsWith(QLatin1String("--"))) {
                 line.action = CommandLine::Action::Error;
                 line.error = QStringLiteral("option %1 needs a value").arg(argument);
                 return line;
@@ -101,7 +104,8 @@ QString commandLineHelp() {
         "  --list-devices  show the output devices as the window lists them, and end\n"
         "\n"
         "  --export OUT.wav   write one pass of the signal into a wave file, without a window:\n"
-        "                     the stored settings, or memory N (default 1) of the preset file\n"
+        "                     the stored settings, or memory N (default 1) of the preset file;\n"
+        "                     OUT \"-\" writes to standard output, e.g. into a pipe\n"
         "  --preset FILE.qlm  the preset file whose memory is written\n"
         "  --memory N         the memory to write, 1 to 4\n"
         "  --rate HZ          sampling rate for this run only (8000 ... 384000)\n"

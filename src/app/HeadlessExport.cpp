@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "audio/OutputSettings.h"
 #include "storage/PresetFile.h"
+#include "synthesis/Interruption.h"
+#include "synthesis/ReplacingFile.h"
 #include "widgets/DialogService.h"
 #include "window/TfrmGenerator.h"
 #include "window/TfrmSettings.h"
@@ -13,8 +15,12 @@
 #include <QComboBox>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +59,40 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         printError(message);
 }
 
+// Ctrl+C in the terminal, a service manager's stop and a closed terminal end the export as a
+// cancel does, so the temporary file beside the target is removed on the way out.
+class InterruptionHandlers {
+public:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+
+    InterruptionHandlers() {
+        quelmar::clearInterruption();
+        struct sigaction action {};
+        action.sa_handler = [](int signal) { quelmar::requestInterruption(signal); };
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: a write that waits for a slow pipe reader gives up at once.
+        action.sa_flags = 0;
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &action, &previous_[i]);
+    }
+    ~InterruptionHandlers() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    InterruptionHandlers(const InterruptionHandlers&) = delete;
+    InterruptionHandlers& operator=(const InterruptionHandlers&) = delete;
+
+    // The conventional status of a program ended by that signal (130 for SIGINT, 143 for SIGTERM,
+    // 129 for SIGHUP), or nothing while none came.
+    static std::optional<int> exitCode() {
+        const int signal = quelmar::interruptionSignal();
+        return signal != 0 ? std::optional<int>(128 + signal) : std::nullopt;
+    }
+
+private:
+    std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
 std::optional<int> wholeNumber(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -79,6 +119,12 @@ std::optional<CheckedRequest> checkRequest(const HeadlessExportRequest& request)
     CheckedRequest checked;
     if (request.output.isEmpty()) {
         printError(QStringLiteral("--export needs the name of the wave file to write"));
+        return std::nullopt;
+    }
+    if (request.output == QLatin1String(quelmar::ReplacingFile::kStandardOutput) &&
+        ::isatty(STDOUT_FILENO)) {
+        printError(QStringLiteral("a wave file is not written to a terminal: redirect the "
+                                  "standard output or name a file"));
         return std::nullopt;
     }
     if (!request.memory.isEmpty()) {
@@ -148,6 +194,7 @@ int runHeadlessExport(const HeadlessExportRequest& request) {
     const std::optional<CheckedRequest> checked = checkRequest(request);
     if (!checked)
         return ExportBadRequest;
+    const InterruptionHandlers interruption;
     HeadlessDialogService dialogs;
 
     // The windows as a start creates them, with the stored settings and the example presets;
@@ -179,6 +226,8 @@ int runHeadlessExport(const HeadlessExportRequest& request) {
     const quelmar::WaveWriteResult result = generator.WriteWaveData(request.output);
     generator.Loop->setChecked(repeat);
 
+    if (const std::optional<int> interrupted = InterruptionHandlers::exitCode())
+        return *interrupted;
     using Status = quelmar::WaveWriteResult::Status;
     switch (result.status) {
     case Status::Written:

@@ -7,7 +7,9 @@
 // only. With a preset file, or a memory number, memory N (default 1) is recalled; then one pass
 // is prepared and written exactly as the menu command writes it after its dialog. The settings
 // store is never written. Each failure prints one line on standard error, leaves no partial
-// file and ends the program with a code other than 0.
+// file and ends the program with a code other than 0. OUT "-" is the standard output; it, and a
+// pipe or device named as OUT, is written straight through, header first. SIGINT, SIGTERM and
+// SIGHUP end the writing as a cancel does, and the program with 128 plus the signal's number.
 
 #include <QString>
 

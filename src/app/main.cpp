@@ -3,8 +3,11 @@
 #include "app/HeadlessExport.h"
 #include "app/Startup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <QApplication>
+#include <vector>
 
 namespace {
 
@@ -13,6 +16,22 @@ QStringList argumentsOf(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// The program name and arguments without Qt's choice of platform ("-platform NAME", which Qt
+// also takes as "--platform NAME"), followed by a null entry as a C argument vector has.
+std::vector<char*> withoutPlatformChoice(int argc, char** argv) {
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 &&
+            (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)) {
+            ++i;
+            continue;
+        }
+        kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
 }
 
 // Answers --help, --version and unknown options; returns false when the program should run.
@@ -46,7 +65,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     // Help, version and the device list need no display, so they are answered before the window
     // system starts.
-    const CommandLine early = parseCommandLine(argumentsOf(argc, argv));
+    std::vector<char*> headlessArguments = withoutPlatformChoice(argc, argv);
+    int headlessCount = static_cast<int>(headlessArguments.size()) - 1;
+    const CommandLine early =
+        parseCommandLine(argumentsOf(headlessCount, headlessArguments.data()));
     if (early.action == CommandLine::Action::ShowHelp ||
         early.action == CommandLine::Action::ShowVersion ||
         early.action == CommandLine::Action::ListDevices) {
@@ -54,11 +76,18 @@ int main(int argc, char** argv) {
         return exitCode;
     }
 
-    // The export from the command line needs neither a display nor a sound card.
-    if (early.action == CommandLine::Action::Run && early.exportWave)
+    // The export from the command line needs neither a display nor a sound card: it runs on the
+    // offscreen platform, whatever platform was asked for, also when its line is refused.
+    const auto optionsEnd =
+        std::find_if(headlessArguments.begin(), headlessArguments.end() - 1,
+                     [](const char* argument) { return std::strcmp(argument, "--") == 0; });
+    const bool headless =
+        std::any_of(headlessArguments.begin(), optionsEnd,
+                    [](const char* argument) { return std::strcmp(argument, "--export") == 0; });
+    if (headless)
         prepareHeadlessEnvironment();
 
-    QApplication app(argc, argv);
+    QApplication app(headless ? headlessCount : argc, headless ? headlessArguments.data() : argv);
     // Qt has taken its own options (-platform, -style ...) out of the arguments by now.
     const CommandLine line = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (answerCommandLine(line, exitCode))

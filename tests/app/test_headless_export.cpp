@@ -2,14 +2,21 @@
 // file of the expected format and length; every failure prints one line on standard error,
 // ends with a code other than 0, leaves no file and never touches the settings store.
 #include "app/CommandLine.h"
+#include "storage/PresetFile.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -36,6 +43,14 @@ TEST(ExportCommandLine, TakesTheExportAndItsCompanionsWithTheirValues) {
         {{"--export"}, "option --export needs a value"},
         {{"--export", "out.wav", "--memory"}, "option --memory needs a value"},
         {{"--memory", "2"}, "--preset, --memory, --rate and --bits belong to --export"},
+        // An empty value is a missing one, not a quiet "use the stored settings".
+        {{"--export", "out.wav", "--preset", ""}, "option --preset needs a value"},
+        {{"--export", "out.wav", "--rate", ""}, "option --rate needs a value"},
+        {{"--export", "out.wav", "--bits", ""}, "option --bits needs a value"},
+        {{"--export", "out.wav", "--memory", ""}, "option --memory needs a value"},
+        {{"--export", ""}, "option --export needs a value"},
+        // The file name was forgotten: the next option is no wave file to write.
+        {{"--export", "--preset", "x.qlm"}, "option --export needs a value"},
     };
     for (const Bad& bad : bads) {
         const CommandLine refused = parseCommandLine(bad.arguments, never);
@@ -52,12 +67,10 @@ struct WaveHeader {
     qint64 fileBytes = 0;
 };
 
-WaveHeader headerOf(const QString& path) {
-    QFile file(path);
+WaveHeader headerOfBytes(const QByteArray& bytes) {
     WaveHeader header;
-    if (!file.open(QIODevice::ReadOnly))
+    if (bytes.size() < 44)
         return header;
-    const QByteArray bytes = file.read(44);
     const auto le = [&bytes](int at, int size) {
         quint32 value = 0;
         for (int i = 0; i < size; ++i)
@@ -68,8 +81,17 @@ WaveHeader headerOf(const QString& path) {
     header.rate = le(24, 4);
     header.bits = int(le(34, 2));
     header.dataBytes = le(40, 4);
-    header.fileBytes = file.size();
+    header.fileBytes = bytes.size();
     return header;
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+WaveHeader headerOf(const QString& path) {
+    return headerOfBytes(contentsOf(path));
 }
 
 class HeadlessExport : public ::testing::Test {
@@ -77,20 +99,42 @@ protected:
     struct Run {
         int exitCode = -1;
         QString errors;
+        QByteArray output;
     };
 
-    Run run(const QStringList& arguments) {
-        QProcess process;
+    // The program as a user's shell starts it: no display, no choice of platform or device.
+    void start(QProcess& process, const QStringList& arguments) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", settings_.path());
-        environment.remove("QT_QPA_PLATFORM");
-        environment.remove("QUELMAR_AUDIO");
+        for (const char* name : {"QT_QPA_PLATFORM", "QUELMAR_AUDIO", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(dir_.path());
         process.start(program(), arguments);
+    }
+    static Run finish(QProcess& process) {
         EXPECT_TRUE(process.waitForFinished(120000)) << "the export did not end";
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardError())};
+                QString::fromUtf8(process.readAllStandardError()), process.readAllStandardOutput()};
+    }
+    Run run(const QStringList& arguments) {
+        QProcess process;
+        start(process, arguments);
+        return finish(process);
+    }
+    // The examples with memory `number` lasting `seconds`, as a preset file in the test's folder.
+    QString longPreset(int number, const char* seconds) {
+        quelmar::PresetFileContents examples =
+            quelmar::readPresetFile(shipped("Beispiele.qlm").toStdString());
+        EXPECT_EQ(examples.kind, quelmar::PresetFileContents::Kind::Current);
+        examples.bank.memory(number)->setText(quelmar::PresetText::Duration, seconds);
+        const QString file = path(QString("long%1.qlm").arg(number));
+        EXPECT_TRUE(quelmar::writePresetFile(file.toStdString(), examples.bank).ok());
+        return file;
+    }
+    // Names in the folder that an export may leave behind: files, hidden ones, links and pipes.
+    QStringList leftovers(const QString& folder) const {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
     static QString program() {
         return QDir(QCoreApplication::applicationDirPath()).filePath("quelmar");
@@ -180,9 +224,14 @@ TEST_F(HeadlessExport, EachFailureSaysOneLineAndLeavesNothing) {
         QStringList arguments;
         int exitCode;
         QString says;
+        bool usageHint = false;
     };
     const QString out = path("out.wav");
     const QString examples = shipped("Beispiele.qlm");
+    const QString tooLong = longPreset(4, "3000");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.qlm")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("fehlt/out.wav"), path("dangling.wav")));
+    const QStringList present = leftovers(dir_.path());
     const Case cases[] = {
         {"missing preset file",
          {"--export", out, "--preset", path("fehlt.qlm")},
@@ -202,16 +251,131 @@ TEST_F(HeadlessExport, EachFailureSaysOneLineAndLeavesNothing) {
         {"a folder that does not exist", {"--export", path("fehlt/out.wav")}, 1, "cannot write"},
         {"a rate not offered", {"--export", out, "--rate", "12345"}, 2, "12345"},
         {"8 bits", {"--export", out, "--bits", "8"}, 2, "16 or 24"},
+        // Waiting for a writer that never comes would block for ever.
+        {"a pipe as preset file",
+         {"--export", out, "--preset", path("pipe.qlm")},
+         1,
+         "not a regular file"},
+        {"a link into a folder that does not exist",
+         {"--export", path("dangling.wav")},
+         1,
+         "cannot write"},
+        {"more than a wave file holds",
+         {"--export", out, "--preset", tooLong, "--memory", "4", "--rate", "384000", "--bits",
+          "24"},
+         1,
+         "6912000000 bytes of samples, but a wave file holds at most 4294967259 bytes"},
+        // A refused command line adds the usage hint, and needs no display either.
+        {"an empty preset name",
+         {"--export", out, "--preset", ""},
+         2,
+         "--preset needs a value",
+         true},
+        {"a forgotten file name",
+         {"--export", "--preset", examples},
+         2,
+         "--export needs a value",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Run result = run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.errors.count('\n'), 1) << result.errors.toStdString();
+        EXPECT_EQ(result.errors.count('\n'), c.usageHint ? 2 : 1) << result.errors.toStdString();
         EXPECT_TRUE(result.errors.startsWith("quelmar: ")) << result.errors.toStdString();
         EXPECT_TRUE(result.errors.contains(c.says)) << result.errors.toStdString();
-        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"alt.qlm"});
+        EXPECT_EQ(leftovers(dir_.path()), present);
+        EXPECT_TRUE(QFileInfo(path("dangling.wav")).isSymLink());
         EXPECT_EQ(settings_.readFile(), store);
+    }
+}
+
+// Standard output, pipes and links: the wave file reaches whatever OUT leads to, complete and
+// with its sizes in the header, which a pipe's reader gets first.
+TEST_F(HeadlessExport, WritesWhereverOutLeads) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("real"));
+    QFile old(path("real/old.wav"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file, replaced whole");
+    old.close();
+    ASSERT_TRUE(QFile::link(path("real/old.wav"), path("link.wav")));
+    ASSERT_TRUE(QFile::link("real/new.wav", path("dangling.wav")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.wav")).constData(), 0600), 0);
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QString arrivesIn; // empty: the standard output
+        bool readsPipe = false;
+    };
+    const Case cases[] = {
+        {"standard output", {"--export", "-"}, {}},
+        {"a pipe", {"--export", path("pipe.wav")}, path("piped.wav"), true},
+        {"a link to a file", {"--export", path("link.wav")}, path("real/old.wav")},
+        {"a link to a file not there yet",
+         {"--export", path("dangling.wav")},
+         path("real/new.wav")},
+        // Qt's own choice of platform cannot bring a display into it.
+        {"-platform xcb without a display",
+         {"--export", path("x.wav"), "-platform", "xcb"},
+         path("x.wav")},
+        {"--platform xcb without a display",
+         {"--export", path("y.wav"), "--platform", "xcb"},
+         path("y.wav")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess reader;
+        if (c.readsPipe) {
+            reader.setStandardOutputFile(c.arrivesIn);
+            reader.start("cat", {path("pipe.wav")});
+            ASSERT_TRUE(reader.waitForStarted());
+        }
+        const Run result = run(c.arguments);
+        if (c.readsPipe)
+            EXPECT_TRUE(reader.waitForFinished(60000));
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_EQ(result.errors, "");
+        const QByteArray bytes = c.arrivesIn.isEmpty() ? result.output : contentsOf(c.arrivesIn);
+        const WaveHeader header = headerOfBytes(bytes);
+        // The first start's set-up: 10 s of mono at 11025 Hz and 16 bits.
+        EXPECT_EQ(header.dataBytes, 10u * 11025u * 2u);
+        EXPECT_EQ(header.fileBytes, 44 + qint64(header.dataBytes));
+        if (!c.arrivesIn.isEmpty())
+            EXPECT_TRUE(result.output.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(path("link.wav")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("dangling.wav")).isSymLink());
+    EXPECT_EQ(QFileInfo(path("pipe.wav")).isFile(), false);
+    EXPECT_EQ(leftovers(path("real")), (QStringList{"new.wav", "old.wav"}));
+}
+
+// An export ended from outside removes its temporary file and ends as a program killed by that
+// signal is expected to end.
+TEST_F(HeadlessExport, AnInterruptedExportLeavesNothingAndEndsWithTheSignalsStatus) {
+    const QString preset = longPreset(1, "3000");
+    struct Case {
+        int signal;
+        int exitCode;
+    };
+    const Case cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        QProcess process;
+        start(process, {"--export", path("long.wav"), "--preset", preset, "--rate", "48000"});
+        ASSERT_TRUE(process.waitForStarted());
+        // Interrupt once the temporary file is there.
+        const auto writing = [this] {
+            return QDir(dir_.path()).entryList({".long.wav.*.part"}, QDir::Files | QDir::Hidden);
+        };
+        for (int wait = 0;
+             wait < 6000 && writing().isEmpty() && process.state() == QProcess::Running; ++wait)
+            QThread::msleep(10);
+        ASSERT_FALSE(writing().isEmpty()) << "the export did not start writing";
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), c.signal), 0);
+        const Run result = finish(process);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.errors.toStdString();
+        EXPECT_EQ(leftovers(dir_.path()), QStringList{"long1.qlm"});
     }
 }
 
