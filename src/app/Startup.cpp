@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/TfrmStartSplash.h"
+#include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
 #include "window/TfrmGenerator.h"
 #include "window/TfrmSettings.h"
@@ -71,8 +72,8 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     windows.generator->loadStoredSettings();
     if (line.loadExamplePresets) {
         // A missing or damaged example file leaves the memories as the restore filled them.
-        windows.generator->loadExamplePresets(QDir(QCoreApplication::applicationDirPath())
-                                                  .filePath(resText(ResId::ExamplePresetFile)));
+        windows.generator->loadExamplePresets(
+            QDir(programDataFolder()).filePath(resText(ResId::ExamplePresetFile)));
     }
     if (!line.presetFile.isEmpty())
         windows.generator->LoadSettings(line.presetFile);

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessExport.h"
 #include "app/Startup.h"
+#include "storage/ProgramFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +42,7 @@ bool answerCommandLine(const CommandLine& line, int& exitCode) {
         return false;
     case CommandLine::Action::ShowHelp:
         std::fputs(qPrintable(commandLineHelp()), stdout);
+        std::printf("\nExample presets and help pages: %s\n", qPrintable(programDataFolder()));
         exitCode = 0;
         return true;
     case CommandLine::Action::ShowVersion:

@@ -1,5 +1,6 @@
 #include "widgets/HelpTopics.h"
 
+#include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
 #include "widgets/DialogService.h"
 
@@ -26,8 +27,7 @@ QString helpPageFileName(int topic) {
 QString installedHelpFolder() {
     // The folder carries the help file's name, so the pages of another language can lie beside.
     const QString book = QFileInfo(resText(ResId::HelpFile)).completeBaseName();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + book +
-           QLatin1Char('/');
+    return programDataFolder() + QStringLiteral("/help/") + book + QLatin1Char('/');
 }
 
 HelpTopics::HelpTopics(QString folder, UrlOpener opener)

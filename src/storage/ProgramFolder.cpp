@@ -1,0 +1,23 @@
+#include "storage/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString dataFolderFor(const QString& executableFolder) {
+    const QDir executableDir(executableFolder);
+    const QFileInfo installed(executableDir.absoluteFilePath(QStringLiteral("../share/quelmar")));
+    if (installed.isDir())
+        return QDir::cleanPath(installed.absoluteFilePath());
+    return executableDir.absolutePath();
+}
+
+QString programDataFolder() {
+    // --help is answered before the application object exists; the executable is found anyway.
+    const QString executableFolder = QCoreApplication::instance() != nullptr
+                                         ? QCoreApplication::applicationDirPath()
+                                         : QFileInfo(QStringLiteral("/proc/self/exe"))
+                                               .canonicalFilePath()
+                                               .section(QLatin1Char('/'), 0, -2);
+    return dataFolderFor(executableFolder);
+}
