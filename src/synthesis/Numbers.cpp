@@ -1,7 +1,9 @@
 #include "synthesis/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace quelmar {
@@ -102,9 +104,23 @@ std::string FloatToGeneralText(double value, char decimalSeparator) {
     // Scientific notation with 15 significant digits gives the correctly rounded digits and the
     // decimal exponent after rounding (999999999999999.9 becomes 1E15), whatever the C locale.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, significantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                std::chars_format::scientific, significantDigits - 1);
+    std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    // The largest doubles round up to a number beyond the double range ("1.79769313486232E308"),
+    // a text that could never be read back; they are cut to 15 digits instead of rounded.
+    double readBack = 0.0;
+    if (std::from_chars(scientific.data(), scientific.data() + scientific.size(), readBack).ec ==
+        std::errc::result_out_of_range) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                               std::chars_format::scientific, significantDigits + 2);
+        const std::string_view longer(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        const std::size_t mark = longer.find('e');
+        std::string cut(longer.substr(0, significantDigits + 1));
+        cut.append(longer.substr(mark));
+        std::copy(cut.begin(), cut.end(), buffer);
+        scientific = std::string_view(buffer, cut.size());
+    }
     const std::size_t exponentMark = scientific.find('e');
     std::string digits;
     digits += scientific[0];

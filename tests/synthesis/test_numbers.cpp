@@ -153,6 +153,13 @@ TEST(FloatToGeneralText, WritesTheShortestFormWithFifteenSignificantDigits) {
         {0.00001, "1E-5", "1E-5"},
         {1.5e-7, "1.5E-7", "1,5E-7"},
         {1e-98, "1E-98", "1E-98"},
+        // Rounded, the largest doubles would lie beyond the double range and never read back;
+        // they are cut instead. Just below them, rounding is as everywhere.
+        {std::numeric_limits<double>::max(), "1.79769313486231E308", "1,79769313486231E308"},
+        {-std::numeric_limits<double>::max(), "-1.79769313486231E308", "-1,79769313486231E308"},
+        {1.797693134862314e308, "1.79769313486231E308", "1,79769313486231E308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324",
+         "4,94065645841247E-324"},
         {std::numeric_limits<double>::infinity(), "INF", "INF"},
         {-std::numeric_limits<double>::infinity(), "-INF", "-INF"},
         {kNaN, "NAN", "NAN"},
@@ -160,6 +167,8 @@ TEST(FloatToGeneralText, WritesTheShortestFormWithFifteenSignificantDigits) {
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToGeneralText(c.value, '.'), c.point) << c.value;
         EXPECT_EQ(FloatToGeneralText(c.value, ','), c.comma) << c.value;
+        if (std::isfinite(c.value))
+            EXPECT_TRUE(IntlStrToFloat(c.point, '.').has_value()) << c.point;
     }
 }
 
