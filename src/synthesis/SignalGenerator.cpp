@@ -151,11 +151,11 @@ inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls,
     const std::int64_t n = values_.SampleCounter;
 
     if constexpr (Wave == WaveFunction::Sine) {
-        return roundSample(std::sin(p) * amplitude, maxSample);
+        return roundSample(sineOfPhase(p) * amplitude, maxSample);
     } else if constexpr (Wave == WaveFunction::Square) {
-        return roundSample(sign(std::sin(p)) * amplitude, maxSample);
+        return roundSample(squareOfPhase(p) * amplitude, maxSample);
     } else if constexpr (Wave == WaveFunction::Triangular) {
-        return roundSample(triangle(p) * amplitude, maxSample);
+        return roundSample(triangleOfPhase(p) * amplitude, maxSample);
     } else if constexpr (Wave == WaveFunction::Sawtooth) {
         // A plain ramp whose slope follows the current frequency; the right channel's phase
         // offset is in its starting value, not here.
@@ -170,7 +170,7 @@ inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls,
     } else if constexpr (Wave == WaveFunction::SinePulse) {
         if (n > s.PulseLength)
             return 0;
-        const std::int32_t value = roundSample(std::sin(p) * amplitude, maxSample);
+        const std::int32_t value = roundSample(sineOfPhase(p) * amplitude, maxSample);
         return controls.logarithmic ? -value : value;
     } else if constexpr (Wave == WaveFunction::DiracPulse) {
         // Always full scale: amplitude and modulation do not apply.
