@@ -35,6 +35,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -217,6 +218,9 @@ public:
     void WndProc(std::uint32_t Msg, std::uint32_t wParam, std::int32_t lParam);
     // Sends SyncCommand to every generator, this window included.
     void SyncBroadcast();
+    // Set by the application to reach the other generators as well; it must hand this window
+    // its own command (WndProc) too. Unset, SyncBroadcast reaches this window only.
+    std::function<void(std::uint32_t msg)> syncBroadcaster;
 
     // --- Main menu, device list and links (ui/TfrmGeneratorMenu.cpp, ui/MainMenu.cpp) --------
     void Exit1Click();
@@ -294,6 +298,8 @@ signals:
     // slider's right track bar follows).
     void rightChannelIndependenceChanged(bool independent);
     void outputSettingsRequested();
+    // The output started playing (true) or stopped (false), as the window shows it.
+    void playingChanged(bool playing);
 
 protected:
     void changeEvent(QEvent* event) override;

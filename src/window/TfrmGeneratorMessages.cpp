@@ -2,7 +2,10 @@
 // together and other programs drive a generator. Settings arrive as a program-side assignment
 // to the controls: an edit's change handler runs as typing would (not its exit clean-up, except
 // for the duration), a box's click handler runs when its state changes, and selecting a list
-// item runs no handler.
+// item runs no handler. A value the field's own clean-up would not keep, or one that would stop a
+// running output (a frequency of 0 or above half the sampling rate, a duration or modulation
+// period of 0), is refused: a foreign controller cannot put the window into a state that typing
+// and leaving the field could not reach, nor silence a generator that plays.
 #include "window/TfrmGenerator.h"
 
 #include "audio/TAudioOut.h"
@@ -48,6 +51,23 @@ QString wholeNumber(std::int64_t value) {
     return QString::number(value);
 }
 
+// The bounds the exit clean-up of the level and depth edits keeps a value in.
+constexpr std::int64_t LowestLevel = -100;
+constexpr std::int64_t HighestLevel = 0;
+constexpr std::int64_t LowestDepth = 0;
+constexpr std::int64_t HighestDepth = 100;
+// The lowest frequency the frequency edits keep after their clean-up, in hundredths of a hertz.
+constexpr std::uint32_t LowestFrequencyHundredths = 10;
+
+bool inRange(std::int64_t value, std::int64_t lowest, std::int64_t highest) {
+    return value >= lowest && value <= highest;
+}
+
+// A level arrives as the signed number it stands for: a controller sends -6 as 2^32 - 6.
+std::int64_t levelOf(std::uint32_t wParam) {
+    return static_cast<std::int32_t>(wParam);
+}
+
 } // namespace
 
 void TfrmGenerator::WndProc(std::uint32_t Msg, std::uint32_t wParam, std::int32_t lParam) {
@@ -74,6 +94,8 @@ void TfrmGenerator::WndProc(std::uint32_t Msg, std::uint32_t wParam, std::int32_
         chkSync->setChecked(wParam != 0);
         break;
     case MsgDuration:
+        if (wParam == 0)
+            break;
         Duration->setText(userGeneralText(wParam / 10.0));
         DurationExit();
         break;
@@ -93,12 +115,17 @@ void TfrmGenerator::WndProc(std::uint32_t Msg, std::uint32_t wParam, std::int32_
         }
         break;
     case MsgModPeriods:
-        left().modPeriod->setText(wholeNumber(wParam));
-        right().modPeriod->setText(wholeNumber(lParam));
+        // A period of 0 has no modulation frequency; each side is taken on its own.
+        if (wParam != 0)
+            left().modPeriod->setText(wholeNumber(wParam));
+        if (lParam != 0)
+            right().modPeriod->setText(wholeNumber(lParam));
         break;
     case MsgModDepths:
-        left().modDepth->setText(wholeNumber(wParam));
-        right().modDepth->setText(wholeNumber(lParam));
+        if (inRange(wParam, LowestDepth, HighestDepth))
+            left().modDepth->setText(wholeNumber(wParam));
+        if (inRange(lParam, LowestDepth, HighestDepth))
+            right().modDepth->setText(wholeNumber(lParam));
         break;
     case MsgModFunctions:
         selectIfPresent(left().modFunction, wParam);
@@ -136,11 +163,13 @@ void TfrmGenerator::channelMessage(Channel channel, std::uint32_t msg, std::uint
         break;
     case MsgStartFrequencyLeft:
     case MsgStartFrequencyLeftToo:
-        p.fInit->setText(userGeneralText(wParam / 100.0));
+    case MsgEndFrequencyLeft: {
+        const double hertz = wParam / 100.0;
+        if (wParam < LowestFrequencyHundredths || hertz > nyquist())
+            break;
+        (msg == MsgEndFrequencyLeft ? p.fFinal : p.fInit)->setText(userGeneralText(hertz));
         break;
-    case MsgEndFrequencyLeft:
-        p.fFinal->setText(userGeneralText(wParam / 100.0));
-        break;
+    }
     case MsgLogarithmicLeft:
         p.logarithmic->setChecked(wParam != 0);
         break;
@@ -148,9 +177,9 @@ void TfrmGenerator::channelMessage(Channel channel, std::uint32_t msg, std::uint
         p.bidirectional->setChecked(wParam != 0);
         break;
     case MsgLevelLeft:
-        // Levels are 0 dBFS or below, which an unsigned number cannot carry; a controller
-        // sends -6 as 2^32 - 6, so the number is read as the signed value it stands for.
-        p.amplitude->setText(wholeNumber(static_cast<std::int32_t>(wParam)));
+        // Levels are 0 dBFS or below; a level above full scale would clip or overflow.
+        if (inRange(levelOf(wParam), LowestLevel, HighestLevel))
+            p.amplitude->setText(wholeNumber(levelOf(wParam)));
         break;
     case MsgModulationOnLeft:
         p.modulationOn->setChecked(wParam != 0);
@@ -164,6 +193,10 @@ void TfrmGenerator::channelMessage(Channel channel, std::uint32_t msg, std::uint
 }
 
 void TfrmGenerator::SyncBroadcast() {
-    // This window is one of the generators the command reaches; it handles it directly.
-    WndProc(SyncCommand, 0, 0);
+    // Without the application's broadcast (a window on its own, or no session bus) this window
+    // is the only generator the command reaches.
+    if (syncBroadcaster)
+        syncBroadcaster(SyncCommand);
+    else
+        WndProc(SyncCommand, 0, 0);
 }

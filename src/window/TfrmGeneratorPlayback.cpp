@@ -185,6 +185,7 @@ void TfrmGenerator::AudioOut1Start() {
         presetsMenuWasEnabled_ = presets->isEnabled();
         presets->setEnabled(false);
     }
+    emit playingChanged(true);
 }
 
 void TfrmGenerator::AudioOut1Stop() {
@@ -203,6 +204,7 @@ void TfrmGenerator::AudioOut1Stop() {
     if (QAction* presets = presetsMenuAction()) {
         presets->setEnabled(presetsMenuWasEnabled_);
     }
+    emit playingChanged(false);
     // A device that gave up while playing: the user hears the sound stop and is told why.
     if (!AudioOut1->StopError().isEmpty()) {
         dialogs().error(resText(ResId::ProductName),

@@ -66,11 +66,19 @@ const MessageCase Cases[] = {
          EXPECT_EQ(g.panel(Channel::Left).amplitude->text(), "-6");
          EXPECT_NEAR(g->state(Channel::Left).Gain, 0.501187, 1e-6);
      }},
-    {"1043 sets both depths, the right one from lParam", MsgModDepths, 50, -20, nothing,
+    {"1043 sets both depths, the right one from lParam", MsgModDepths, 50, 20, nothing,
      [](GeneratorWindow& g) {
          EXPECT_EQ(g.panel(Channel::Left).modDepth->text(), "50");
-         EXPECT_EQ(g.panel(Channel::Right).modDepth->text(), "-20");
+         EXPECT_EQ(g.panel(Channel::Right).modDepth->text(), "20");
      }},
+    {"1042 sets both periods, a negative right one from lParam", MsgModPeriods, 3, -2, nothing,
+     [](GeneratorWindow& g) {
+         EXPECT_EQ(g.panel(Channel::Left).modPeriod->text(), "3");
+         EXPECT_EQ(g.panel(Channel::Right).modPeriod->text(), "-2");
+     }},
+    {"1040 takes 0 dBFS", MsgLevelLeft, 0, 0,
+     [](GeneratorWindow& g) { g.panel(Channel::Left).amplitude->setText("-20"); },
+     [](GeneratorWindow& g) { EXPECT_EQ(g.panel(Channel::Left).amplitude->text(), "0"); }},
     {"1044 refuses an index outside the list", MsgModFunctions, 7, -1, nothing,
      [](GeneratorWindow& g) {
          EXPECT_EQ(g.panel(Channel::Left).modFunction->currentIndex(), 1);
@@ -116,6 +124,65 @@ TEST(Messages, EachMessageActsOnItsControls) {
             c.expect(generator);
             EXPECT_TRUE(generator.dialogs().asked().empty());
         }
+    }
+}
+
+// Values a foreign controller may send that the field's own clean-up would not keep, or that
+// would silence a playing generator: each is refused, the field keeps its text and the output
+// plays on.
+struct RefusedCase {
+    const char* name;
+    std::uint32_t msg;
+    std::uint32_t wParam;
+    std::int32_t lParam;
+    std::function<QLineEdit*(GeneratorWindow&)> field;
+};
+
+QLineEdit* leftStart(GeneratorWindow& g) {
+    return g.panel(Channel::Left).fInit;
+}
+
+const RefusedCase RefusedCases[] = {
+    {"start frequency 0", MsgStartFrequencyLeft, 0, 0, leftStart},
+    {"start frequency 2^32 - 1", MsgStartFrequencyLeftToo, 0xFFFFFFFFu, 0, leftStart},
+    {"start frequency above half the sampling rate", MsgStartFrequencyLeft, 2205001, 0, leftStart},
+    {"right end frequency 0", MsgEndFrequencyLeft + RightChannelMessageOffset, 0, 0,
+     [](GeneratorWindow& g) { return g.panel(Channel::Right).fFinal; }},
+    {"level 2^31 - 1 dBFS", MsgLevelLeft, 0x7FFFFFFFu, 0,
+     [](GeneratorWindow& g) { return g.panel(Channel::Left).amplitude; }},
+    {"level above full scale", MsgLevelLeft + RightChannelMessageOffset, 6, 0,
+     [](GeneratorWindow& g) { return g.panel(Channel::Right).amplitude; }},
+    {"level -2^31 dBFS", MsgLevelLeft, 0x80000000u, 0,
+     [](GeneratorWindow& g) { return g.panel(Channel::Left).amplitude; }},
+    {"duration 0", MsgDuration, 0, 0, [](GeneratorWindow& g) { return g->Duration; }},
+    {"left modulation period 0", MsgModPeriods, 0, 0,
+     [](GeneratorWindow& g) { return g.panel(Channel::Left).modPeriod; }},
+    {"right modulation period 0", MsgModPeriods, 0, 0,
+     [](GeneratorWindow& g) { return g.panel(Channel::Right).modPeriod; }},
+    {"left depth 2^32 - 1", MsgModDepths, 0xFFFFFFFFu, 0,
+     [](GeneratorWindow& g) { return g.panel(Channel::Left).modDepth; }},
+    {"right depth below 0", MsgModDepths, 50, -20,
+     [](GeneratorWindow& g) { return g.panel(Channel::Right).modDepth; }},
+};
+
+TEST(Messages, AbsurdValuesAreRefusedAndAPlayingGeneratorPlaysOn) {
+    for (const RefusedCase& c : RefusedCases) {
+        SCOPED_TRACE(c.name);
+        GeneratorWindow generator;
+        TfrmGenerator& w = *generator;
+        w.Loop->setChecked(true);
+        w.panel(Channel::Left).modulationOn->setChecked(true);
+        w.panel(Channel::Right).modulationOn->setChecked(true);
+        QLineEdit* field = c.field(generator);
+        w.btnONClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.playing(); }, WaitMs));
+        const QString before = field->text();
+        w.WndProc(c.msg, c.wParam, c.lParam);
+        EXPECT_EQ(field->text(), before);
+        EXPECT_TRUE(w.AudioOut1->Active());
+        EXPECT_TRUE(w.playing());
+        EXPECT_TRUE(generator.dialogs().asked().empty());
+        w.btnOFFClick();
     }
 }
 
