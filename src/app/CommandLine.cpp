@@ -22,6 +22,19 @@ CommandLine parseCommandLine(const QStringList& arguments,
         {"--bits", &HeadlessExportRequest::bits},
     };
     bool exportCompanionGiven = false;
+    const QStringList options = arguments.mid(0, arguments.indexOf(QLatin1String("--")));
+    if (options.contains(QLatin1String("--send")) || options.contains(QLatin1String("--to"))) {
+        line.sendRequested = true;
+        QString error;
+        if (const auto request = parseRemoteSend(arguments, error)) {
+            line.action = CommandLine::Action::Send;
+            line.sendRequest = *request;
+        } else {
+            line.action = CommandLine::Action::Error;
+            line.error = error;
+        }
+        return line;
+    }
     for (auto it = arguments.begin(); it != arguments.end(); ++it) {
         const QString& argument = *it;
         const auto exportOption =
@@ -94,6 +107,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 QString commandLineHelp() {
     return QStringLiteral(
         "Usage: quelmar [OPTION] [/nosplash | FILE.qlm]\n"
+        "       quelmar --send MSG [WPARAM [LPARAM]] [--to PID]\n"
         "       quelmar --export OUT.wav [--preset FILE.qlm] [--memory N] [--rate HZ]\n"
         "               [--bits 16|24]\n"
         "Two-channel audio test-signal generator.\n"
@@ -110,6 +124,11 @@ QString commandLineHelp() {
         "  --memory N         the memory to write, 1 to 4\n"
         "  --rate HZ          sampling rate for this run only (8000 ... 384000)\n"
         "  --bits 16|24       quantisation for this run only\n"
+        "\n"
+        "  --send MSG [WPARAM [LPARAM]] [--to PID]\n"
+        "                     send one numbered message to every running generator, or to the\n"
+        "                     one with that process id, and end: status 0 when a generator took\n"
+        "                     it, 1 when none runs, 2 for bad arguments\n"
         "\n"
         "Only the first argument that is not an option counts.\n"
         "QUELMAR_AUDIO=null plays to a silent device that keeps real-time pace.\n");

@@ -10,15 +10,18 @@
 // Further arguments are ignored. A lone "--" ends the options: what follows is argument only.
 // "--export OUT.wav" with its companions "--preset", "--memory", "--rate" and "--bits" (each
 // followed by its value) writes a wave file without a window (app/HeadlessExport.h).
+// "--send MSG [WPARAM [LPARAM]] [--to PID]" sends one numbered message to the running generators
+// and ends (app/RemoteSend.h).
 
 #include "app/HeadlessExport.h"
+#include "app/RemoteSend.h"
 
 #include <functional>
 #include <QString>
 #include <QStringList>
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, ListDevices, Error };
+    enum class Action { Run, ShowHelp, ShowVersion, ListDevices, Send, Error };
     Action action = Action::Run;
     QString error;    // for Action::Error: what was wrong
     QString argument; // the first argument; empty when there is none
@@ -30,6 +33,9 @@ struct CommandLine {
 
     bool exportWave = false; // --export was given
     HeadlessExportRequest exportRequest;
+
+    bool sendRequested = false;    // --send or --to was given (its errors need no display)
+    RemoteSendRequest sendRequest; // for Action::Send
 };
 
 // Reads the arguments after the program name. `isFile` tells whether a path names an existing

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/GeneratorServices.h"
 #include "app/TfrmStartSplash.h"
 #include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
@@ -35,7 +36,8 @@ protected:
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() {
-    // The dialog talks to the generator window, so it goes first.
+    // The services and the dialog talk to the generator window, so they go first.
+    services.reset();
     settings.reset();
     generator.reset();
 }
@@ -77,6 +79,9 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     }
     if (!line.presetFile.isEmpty())
         windows.generator->LoadSettings(line.presetFile);
+    // Published once the settings are in place, so a program that finds the generator on the
+    // bus drives a window that is ready.
+    windows.services = std::make_unique<GeneratorServices>(*windows.generator);
     return windows;
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class GeneratorServices;
 class TfrmGenerator;
 class TfrmSettings;
 
@@ -14,6 +15,7 @@ class TfrmSettings;
 struct ProgramWindows {
     std::unique_ptr<TfrmGenerator> generator;
     std::unique_ptr<TfrmSettings> settings;
+    std::unique_ptr<GeneratorServices> services; // bus, hot key, screen saver
 
     ProgramWindows();
     ~ProgramWindows();

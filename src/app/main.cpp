@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <QApplication>
+#include <QCoreApplication>
 #include <vector>
 
 namespace {
@@ -53,6 +54,8 @@ bool answerCommandLine(const CommandLine& line, int& exitCode) {
         std::fputs(qPrintable(deviceListText()), stdout);
         exitCode = 0;
         return true;
+    case CommandLine::Action::Send:
+        return false;
     case CommandLine::Action::Error:
         std::fprintf(stderr, "quelmar: %s\nTry 'quelmar --help'.\n", qPrintable(line.error));
         exitCode = 2;
@@ -73,9 +76,16 @@ int main(int argc, char** argv) {
         parseCommandLine(argumentsOf(headlessCount, headlessArguments.data()));
     if (early.action == CommandLine::Action::ShowHelp ||
         early.action == CommandLine::Action::ShowVersion ||
-        early.action == CommandLine::Action::ListDevices) {
+        early.action == CommandLine::Action::ListDevices ||
+        (early.action == CommandLine::Action::Error && early.sendRequested)) {
         answerCommandLine(early, exitCode);
         return exitCode;
+    }
+
+    // A message to the running generators needs the session bus, but no display.
+    if (early.action == CommandLine::Action::Send) {
+        QCoreApplication app(argc, argv);
+        return runRemoteSend(early.sendRequest);
     }
 
     // The export from the command line needs neither a display nor a sound card: it runs on the

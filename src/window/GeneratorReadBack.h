@@ -1,0 +1,17 @@
+#pragma once
+
+// What a program that drives a generator reads back: the controls the numbered messages set,
+// each under its control name (an edit's text, a box's check state, a list's selected index),
+// and the state of the output. The values are read from the controls as they are now, so they
+// show what a message really did, including one that was refused.
+
+#include <QString>
+#include <QVariantMap>
+
+class TfrmGenerator;
+
+// Keys besides the control names.
+inline const QString ReadBackPlaying = QStringLiteral("Playing"); // the window shows ON
+inline const QString ReadBackPaused = QStringLiteral("Paused");   // the output is held in pause
+
+QVariantMap generatorReadBack(TfrmGenerator& generator);
