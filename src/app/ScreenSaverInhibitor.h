@@ -21,6 +21,7 @@ public:
 
     void playingChanged(bool playing);
     bool inhibiting() const { return cookie_.has_value(); }
+    bool asking() const { return asking_; } // an Inhibit call awaits its answer
 
 private:
     void release();

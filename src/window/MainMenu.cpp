@@ -19,6 +19,8 @@ using G = TfrmGenerator;
 const MainMenuRow Rows[] = {
     // {menu, entry, built-in caption, shown caption, shortcut, handler}
     {"File1", "File1", "&File", "&Datei", nullptr, nullptr},
+    {"File1", "OpenNewGeneratorWindow1", "&Open New Generator Window",
+     "Neues Generatorfenster öffnen", "Ctrl+N", &G::OpenNewGeneratorWindow1Click},
     {"File1", "N3", "-", nullptr, nullptr, nullptr},
     {"File1", "SaveWaveFile1", "Save Tone &As Wave File...", "Signal als Wave-Datei speichern",
      "Ctrl+T", &G::SaveWaveFile1Click},

@@ -224,6 +224,7 @@ public:
 
     // --- Main menu, device list and links (ui/TfrmGeneratorMenu.cpp, ui/MainMenu.cpp) --------
     void Exit1Click();
+    void OpenNewGeneratorWindow1Click();
     void OpenScriptEditor1Click();
     void WindowsVolumeControl1Click();
     // Stops the output and opens the output settings (also the Nyquist question's Yes).

@@ -111,6 +111,12 @@ void TfrmGenerator::WindowsVolumeControl1Click() {
     }
 }
 
+void TfrmGenerator::OpenNewGeneratorWindow1Click() {
+    // A further, independent generator: its own window, settings snapshot, memories and output.
+    // A failure to start it is not reported.
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("/nosplash")});
+}
+
 void TfrmGenerator::OpenScriptEditor1Click() {
     const QFileInfo editor(QCoreApplication::applicationDirPath() +
                            QStringLiteral("/ScriptEditor"));
