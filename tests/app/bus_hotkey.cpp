@@ -1,0 +1,161 @@
+// The system-wide hot key Ctrl+Insert on a real X server: it toggles the generator that holds
+// it while another X client has the focus, with CapsLock or NumLock on as well; a second
+// generator's grab fails silently and takes the key over on its next activation once the first
+// has closed. Ctrl+N in a generator window starts a further generator without the start-up
+// picture. Runs under tests/support/with-session-bus --x11; the generators run on xcb.
+#include "support/GeneratorProcesses.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+
+#include <memory>
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return {};
+    }
+    if (exitCode != nullptr)
+        *exitCode = process.exitCode();
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& arguments) {
+    return run("xdotool", arguments);
+}
+
+// The visible top-level window of a process with the given title, as X knows it.
+QString windowOf(qint64 pid, const QString& name) {
+    QString found;
+    QTest::qWaitFor(
+        [&] {
+            found = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
+                             "--name", "^" + name + "$"})
+                        .section('\n', 0, 0);
+            return !found.isEmpty();
+        },
+        GeneratorProcesses::ReadyMs);
+    return found;
+}
+
+void focus(const QString& window) {
+    xdotool({"windowfocus", "--sync", window});
+}
+
+// A plain X client that is no generator: it takes the focus while the key is pressed.
+class OtherClient {
+public:
+    OtherClient() {
+        process_.start("xev", {"-name", "other-client"});
+        EXPECT_TRUE(process_.waitForStarted(30000));
+        QTest::qWaitFor(
+            [&] {
+                window_ = xdotool({"search", "--onlyvisible", "--name", "^other-client$"})
+                              .section('\n', 0, 0);
+                return !window_.isEmpty();
+            },
+            GeneratorProcesses::ReadyMs);
+        EXPECT_FALSE(window_.isEmpty()) << "xev did not show its window";
+    }
+    ~OtherClient() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    void takeFocus() { focus(window_); }
+
+private:
+    QProcess process_;
+    QString window_;
+};
+
+// Presses Ctrl+Insert on the server's keyboard with the lock keys given, then releases them.
+void pressHotKey(const QStringList& locks) {
+    for (const QString& lock : locks)
+        xdotool({"key", lock});
+    xdotool({"key", "ctrl+Insert"});
+    for (const QString& lock : locks)
+        xdotool({"key", lock});
+}
+
+TEST(HotKey, TogglesTheHolderFromAnotherClientAndPassesOnAfterItCloses) {
+    ASSERT_FALSE(qEnvironmentVariable("DISPLAY").isEmpty()) << "needs with-session-bus --x11";
+    GeneratorProcesses generators;
+    const qint64 first = generators.start("xcb");
+    ASSERT_NE(first, 0);
+    const QString firstWindow = windowOf(first, "Quelmar");
+    ASSERT_FALSE(firstWindow.isEmpty());
+    const qint64 second = generators.start("xcb");
+    ASSERT_NE(second, 0);
+    const QString secondWindow = windowOf(second, "Quelmar");
+    ASSERT_FALSE(secondWindow.isEmpty());
+    OtherClient other;
+
+    const QStringList lockVariants[] = {{}, {"Caps_Lock"}, {"Num_Lock"}};
+    for (const QStringList& locks : lockVariants) {
+        SCOPED_TRACE(locks.isEmpty() ? std::string("no lock key") : locks.first().toStdString());
+        other.takeFocus();
+        pressHotKey(locks);
+        EXPECT_TRUE(GeneratorProcesses::waitPlaying(first, true));
+        // Pressed in the second generator's own window, the key still belongs to the first.
+        focus(secondWindow);
+        pressHotKey(locks);
+        EXPECT_TRUE(GeneratorProcesses::waitPlaying(first, false));
+        EXPECT_FALSE(GeneratorProcesses::playing(second));
+    }
+
+    // Closing the first generator (Ctrl+X in its window) gives the key back; the second takes
+    // it on its next activation.
+    focus(firstWindow);
+    xdotool({"key", "ctrl+x"});
+    QProcess* firstProcess = generators.process(first);
+    ASSERT_NE(firstProcess, nullptr);
+    ASSERT_TRUE(firstProcess->waitForFinished(GeneratorProcesses::ReadyMs));
+    focus(secondWindow);
+    other.takeFocus();
+    pressHotKey({});
+    EXPECT_TRUE(GeneratorProcesses::waitPlaying(second, true));
+    pressHotKey({});
+    EXPECT_TRUE(GeneratorProcesses::waitPlaying(second, false));
+}
+
+TEST(NewGeneratorWindow, CtrlNStartsAFurtherGeneratorWithoutTheStartUpPicture) {
+    GeneratorProcesses generators;
+    const qint64 first = generators.start("xcb");
+    ASSERT_NE(first, 0);
+    const QString window = windowOf(first, "Quelmar");
+    ASSERT_FALSE(window.isEmpty());
+    const QStringList before = QDBusConnection::sessionBus().interface()->registeredServiceNames();
+
+    focus(window);
+    xdotool({"key", "ctrl+n"});
+    QString added;
+    QTest::qWaitFor(
+        [&] {
+            for (const QString& name :
+                 QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+                if (name.startsWith("org.harwick.Quelmar.p") && !before.contains(name))
+                    added = name;
+            return !added.isEmpty();
+        },
+        GeneratorProcesses::ReadyMs);
+    ASSERT_FALSE(added.isEmpty()) << "no further generator appeared on the bus";
+    const qint64 pid = added.mid(QString("org.harwick.Quelmar.p").size()).toLongLong();
+    QFile commandLine(QString("/proc/%1/cmdline").arg(pid));
+    ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+    const QList<QByteArray> arguments = commandLine.readAll().split('\0');
+    ASSERT_GE(arguments.size(), 2);
+    EXPECT_EQ(arguments.at(1), "/nosplash");
+    // An independent generator: it plays on its own.
+    EXPECT_TRUE(GeneratorProcesses::send(pid, 1024));
+    EXPECT_TRUE(GeneratorProcesses::waitPlaying(pid, true));
+    EXPECT_FALSE(GeneratorProcesses::playing(first));
+    // Started by the generator, not by this test: ended here by its own process id.
+    QProcess::execute("kill", {QString::number(pid)});
+}
+
+} // namespace
