@@ -20,6 +20,14 @@ inline std::int32_t roundSample(double x, std::int32_t maxSample) {
     return static_cast<std::int32_t>((x + shifter) - shifter);
 }
 
+// roundSample for a finite x, in straight-line code that a loop over many samples vectorises.
+inline std::int32_t roundFiniteSample(double x, double limit) {
+    x = x < -limit ? -limit : x;
+    x = x > limit ? limit : x;
+    constexpr double shifter = 6755399441055744.0;
+    return static_cast<std::int32_t>((x + shifter) - shifter);
+}
+
 // A sample as little-endian two's complement: its low 2 bytes (16 bits) or low 3 (24 bits).
 template <int SampleBytes> inline std::uint8_t* putSample(std::uint8_t* out, std::int32_t sample) {
     const auto bits = static_cast<std::uint32_t>(sample);

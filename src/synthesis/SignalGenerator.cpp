@@ -230,6 +230,31 @@ void SignalGenerator::restartPass(bool stereo, const ControlSnapshot& controls) 
     }
 }
 
+// The samples of a block of a steady tone from its phases and amplitudes (finite, the phases
+// inside the phase functions' range). A square next to a zero crossing is left to the sine.
+template <WaveFunction Wave>
+void SignalGenerator::phaseValues(const double* phases, const double* amplitudes,
+                                  std::int32_t* samples, int count) const {
+    const double limit = values_.MaxSample;
+    if constexpr (Wave == WaveFunction::Sine) {
+        for (int i = 0; i < count; ++i)
+            samples[i] =
+                roundFiniteSample(phase_detail::sineInRange(phases[i]) * amplitudes[i], limit);
+    } else if constexpr (Wave == WaveFunction::Triangular) {
+        for (int i = 0; i < count; ++i)
+            samples[i] =
+                roundFiniteSample(phase_detail::triangleInRange(phases[i]) * amplitudes[i], limit);
+    } else {
+        static_assert(Wave == WaveFunction::Square);
+        for (int i = 0; i < count; ++i)
+            samples[i] =
+                roundFiniteSample(phase_detail::squareInRange(phases[i]) * amplitudes[i], limit);
+        for (int i = 0; i < count; ++i)
+            if (!phase_detail::squareIsPlain(phases[i]))
+                samples[i] = roundFiniteSample(sign(std::sin(phases[i])) * amplitudes[i], limit);
+    }
+}
+
 // Per frame, the samples of both channels in call order (left first: the noise generators
 // share one random source and the pink rows). With a fixed wave function for the whole run the
 // dispatch disappears from the loop; kAnyWave dispatches per sample.
@@ -251,7 +276,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     // Samples are computed into a local block and written out as bytes afterwards: byte stores
     // may alias any object, and interleaved with the computation they would force the state
     // to be reloaded from memory for every sample.
-    constexpr std::int64_t kBlockFrames = 256;
+    constexpr std::int64_t kBlockFrames = kMaxBlockSlots / 2;
     constexpr int kBlockSlots = kBlockFrames * kChannelsPerFrame;
     std::int32_t block[kBlockSlots];
     // Noise is made in two stages: the raw values in call order (they share the random source
@@ -261,6 +286,45 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                                   FixedWave == static_cast<int>(WaveFunction::PinkNoise);
     double noise[kNoiseStages ? kBlockSlots : 1];
     double noiseAmplitude[kNoiseStages ? kBlockSlots : 1];
+    // A steady tone of a periodic wave (no sweep, no glide, no modulation) is made in stages
+    // too: the phases in order (each depends on the one before), then the wave values of the
+    // whole block, which are independent of each other and vectorise.
+    constexpr bool kPhaseStages = FixedWave == static_cast<int>(WaveFunction::Sine) ||
+                                  FixedWave == static_cast<int>(WaveFunction::Square) ||
+                                  FixedWave == static_cast<int>(WaveFunction::Triangular);
+    double phases[kPhaseStages ? kBlockSlots : 1];
+    double phaseAmplitude[kPhaseStages ? kBlockSlots : 1];
+    const auto steadyTone = [&](Channel ch) {
+        const ChannelState& s = channels_[index(ch)];
+        const ChannelControls& c = controls[index(ch)];
+        const double amplitude = values_.MaxSample * s.Gain * s.ModGain;
+        const double offset = ch == Channel::Right ? s.PhaseOffset : 0.0;
+        // The phase then stays below the larger of its start and 2π, plus one increment and
+        // the offset: well inside the range of the phase functions.
+        constexpr double kBound = 1.0e4;
+        return !c.sweep && !c.modulationOn && s.PhaseIncrement == s.TargetIncrement &&
+               s.PhaseIncrement >= 0.0 && s.PhaseIncrement < kBound &&
+               std::fabs(s.Phase) < kBound && std::fabs(offset) < kBound &&
+               std::isfinite(amplitude);
+    };
+    bool steady = false;
+    // The phases of `count` frames of one channel of a steady tone into every kChannelsPerFrame-th
+    // slot from `first`: the accumulator and its wrap exactly as advance() runs them.
+    const auto steadyPhases = [&]<Channel Ch>(int first, int count, std::int32_t channelOn) {
+        ChannelState& s = channels_[index(Ch)];
+        const double amplitude = values_.MaxSample * s.Gain * s.ModGain * channelOn;
+        const double increment = s.PhaseIncrement;
+        const double offset = Ch == Channel::Right ? s.PhaseOffset : 0.0;
+        double phase = s.Phase;
+        for (int i = 0; i < count; ++i) {
+            phase += increment;
+            if (phase > kTwoPi)
+                phase -= kTwoPi;
+            phases[first + i * kChannelsPerFrame] = phase + offset;
+            phaseAmplitude[first + i * kChannelsPerFrame] = amplitude;
+        }
+        s.Phase = phase;
+    };
 
     const auto produce = [&]<Channel Ch>(const ChannelControls& channelControls, int slot,
                                          std::int32_t channelOn) {
@@ -268,6 +332,10 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             constexpr auto wave = static_cast<WaveFunction>(FixedWave);
             noiseAmplitude[slot] = advance<Ch>(channelControls) * channelOn;
             noise[slot] = rawNoise<Ch, wave>(random);
+        } else if (kPhaseStages && steady) {
+            phaseAmplitude[slot] = advance<Ch>(channelControls) * channelOn;
+            const ChannelState& s = channels_[index(Ch)];
+            phases[slot] = Ch == Channel::Right ? s.Phase + s.PhaseOffset : s.Phase;
         } else if constexpr (FixedWave == kAnyWave) {
             block[slot] =
                 nextSample<Ch>(channelControls.waveFunction, channelControls, random) * channelOn;
@@ -280,6 +348,9 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         if constexpr (kNoiseStages) {
             noise[to] = noise[from];
             noiseAmplitude[to] = noiseAmplitude[from];
+        } else if (kPhaseStages && steady) {
+            phases[to] = phases[from];
+            phaseAmplitude[to] = phaseAmplitude[from];
         } else {
             block[to] = block[from];
         }
@@ -288,6 +359,9 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         if constexpr (kNoiseStages) {
             noise[slot] = 1.0; // any value in the shaper's fast range
             noiseAmplitude[slot] = 0.0;
+        } else if (kPhaseStages && steady) {
+            phases[slot] = 0.0;
+            phaseAmplitude[slot] = 0.0;
         } else {
             block[slot] = 0;
         }
@@ -295,6 +369,32 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
 
     for (std::int64_t done = 0; done < frames;) {
         const int count = static_cast<int>(std::min(kBlockFrames, frames - done));
+        if constexpr (kPhaseStages) {
+            steady =
+                steadyTone(Channel::Left) && (!Stereo || copyLeft || steadyTone(Channel::Right));
+            // A block that neither reaches the end of the pass nor restarts it is only the
+            // phases: each channel's in one tight loop, then its values.
+            const std::int64_t n = values_.SampleCounter;
+            if (steady && (rules.wholePass || n + count < total)) {
+                steadyPhases.template operator()<Channel::Left>(0, count, Stereo ? leftOn : 1);
+                if constexpr (Stereo) {
+                    if (copyLeft) {
+                        for (int i = 0; i < count; ++i)
+                            copy(2 * i + 1, 2 * i);
+                    } else {
+                        steadyPhases.template operator()<Channel::Right>(1, count, rightOn);
+                    }
+                }
+                values_.SampleCounter = n + count;
+                const int slots = count * kChannelsPerFrame;
+                phaseValues<static_cast<WaveFunction>(FixedWave)>(phases, phaseAmplitude, block,
+                                                                  slots);
+                for (int slot = 0; slot < slots; ++slot)
+                    out = putSample<SampleBytes>(out, block[slot]);
+                done += count;
+                continue;
+            }
+        }
         for (int i = 0; i < count; ++i) {
             const int slot = i * kChannelsPerFrame;
             const std::int64_t n = values_.SampleCounter;
@@ -320,6 +420,11 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                 restartPass(Stereo, controls);
         }
         const int slots = count * kChannelsPerFrame;
+        if constexpr (kPhaseStages) {
+            if (steady)
+                phaseValues<static_cast<WaveFunction>(FixedWave)>(phases, phaseAmplitude, block,
+                                                                  slots);
+        }
         if constexpr (kNoiseStages) {
             const std::int32_t maxSample = values_.MaxSample;
             for (int slot = 0; slot < slots; ++slot) {

@@ -91,6 +91,7 @@ private:
     using ControlSnapshot = std::array<ChannelControls, kChannelCount>;
 
     static constexpr int kAnyWave = -1;
+    static constexpr int kMaxBlockSlots = 512; // samples rendered together: 256 stereo frames
 
     template <Channel Ch> double advance(const ChannelControls& controls);
     template <Channel Ch, WaveFunction Wave> double rawNoise(RandomSource& random);
@@ -100,6 +101,9 @@ private:
     std::int32_t nextSample(WaveFunction wave, const ChannelControls& controls,
                             RandomSource& random);
     void updateShapers();
+    template <WaveFunction Wave>
+    void phaseValues(const double* phases, const double* amplitudes, std::int32_t* samples,
+                     int count) const;
     double modulationGain(const ChannelState& state, ModFunction function) const;
     template <int SampleBytes, bool Stereo, int FixedWave>
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);

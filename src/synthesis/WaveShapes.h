@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -30,30 +31,25 @@ inline constexpr double kPhaseFunctionsRange = 1.0e5;
 
 namespace phase_detail {
 
-// Truncation towards minus infinity of |q| < 2^62, without a library call.
-inline std::int64_t floorToInt(double q) {
-    auto k = static_cast<std::int64_t>(q);
-    return q < static_cast<double>(k) ? k - 1 : k;
+// Adding 1.5 × 2^52 to |q| < 2^51 rounds it to an integer (ties to even) held in the low bits
+// of the sum's mantissa, two's complement; removing it again gives the integer as a double.
+inline constexpr double kShifter = 6755399441055744.0;
+
+inline std::uint64_t bitsOf(double x) {
+    return std::bit_cast<std::uint64_t>(x);
 }
 
-// Round to nearest of |q| < 2^51: adding and removing 1.5 × 2^52.
-inline double roundToIntegral(double q) {
-    constexpr double shifter = 6755399441055744.0;
-    return (q + shifter) - shifter;
-}
-
-} // namespace phase_detail
-
-// sin(x): x less the nearest multiple of π/2, taken away in two parts of which the first is
-// short enough for its product with the multiple to be exact, then the sine or cosine
-// polynomial of the classic fdlibm kernels on |r| <= π/4.
-inline double sineOfPhase(double x) {
-    if (!(std::fabs(x) < kPhaseFunctionsRange))
-        return std::sin(x);
+// sin(x) for |x| < kPhaseFunctionsRange, straight-line code a compiler can vectorise: x less the
+// nearest multiple n of π/2, taken away in two parts of which the first is short enough for its
+// product with n to be exact, then the sine or cosine polynomial of the classic fdlibm kernels on
+// |r| <= π/4, chosen and signed by the quadrant n mod 4 with bit operations.
+inline double sineInRange(double x) {
     constexpr double invPio2 = 6.36619772367581382433e-01;
     constexpr double pio2Head = 1.57079632673412561417e+00; // the first 33 bits of π/2
     constexpr double pio2Tail = 6.07710050650619224932e-11; // π/2 less the head
-    const double n = phase_detail::roundToIntegral(x * invPio2);
+    const double shifted = x * invPio2 + kShifter;
+    const std::uint64_t quadrant = bitsOf(shifted);
+    const double n = shifted - kShifter;
     const double r = (x - n * pio2Head) - n * pio2Tail;
     const double z = r * r;
     const double sinR =
@@ -72,36 +68,66 @@ inline double sineOfPhase(double x) {
                   z * (2.48015872894767294178e-05 +
                        z * (-2.75573143513906633035e-07 +
                             z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-    const auto quadrant = static_cast<std::int64_t>(n) & 3;
-    const double value = (quadrant & 1) ? cosR : sinR;
-    return (quadrant & 2) ? -value : value;
+    const std::uint64_t useCos = std::uint64_t{0} - (quadrant & 1);
+    const std::uint64_t negate = (quadrant & 2) << 62;
+    return std::bit_cast<double>(((bitsOf(cosR) & useCos) | (bitsOf(sinR) & ~useCos)) ^ negate);
 }
 
-// sign(sin(x)): +1 in even half-periods, -1 in odd ones. Within a billionth of a half-period
-// of a zero crossing the sine itself decides, so the rule at the crossings (sign(0) = +1, and
-// where the rounded π lies against the true one) is the library's.
-inline int squareOfPhase(double x) {
+// triangle(x) for |x| < kPhaseFunctionsRange (see triangleOfPhase), straight-line code. r is the
+// phase in quarter periods less a multiple of 4, in [-1, 3] (the rounding of the multiple may
+// put r a hair past either end, where both give -1); the wave is r up to 1 and 2 - r after,
+// 1 - |1 - r|.
+inline double triangleInRange(double x) {
+    constexpr double quartersPerRadian = 2.0 / std::numbers::pi;
+    const double q = x * quartersPerRadian;
+    const double periods = ((q + 1.0) * 0.25 - 0.5 + kShifter) - kShifter;
+    const double r = q - 4.0 * periods;
+    const double distance = std::fabs(1.0 - r);
+    return 1.0 - (distance < 2.0 ? distance : 2.0); // a hair past either end stays at -1
+}
+
+// Where sign(sin(x)) is plain for |x| < kPhaseFunctionsRange: more than a billionth of a
+// half-period away from a zero crossing.
+inline constexpr double kSquareMargin = 1.0e-9;
+
+// sign(sin(x)) for |x| < kPhaseFunctionsRange away from the zero crossings (squareIsPlain):
+// +1 in even half-periods, -1 in odd ones. Straight-line code.
+inline double squareInRange(double x) {
     constexpr double invPi = 1.0 / std::numbers::pi;
-    constexpr double margin = 1.0e-9;
+    const std::uint64_t halfPeriod = bitsOf(x * invPi - 0.5 + kShifter);
+    return std::bit_cast<double>(bitsOf(1.0) | ((halfPeriod & 1) << 63));
+}
+
+inline bool squareIsPlain(double x) {
+    constexpr double invPi = 1.0 / std::numbers::pi;
     const double q = x * invPi;
-    if (std::fabs(q) < kPhaseFunctionsRange) {
-        const std::int64_t k = phase_detail::floorToInt(q);
-        const double within = q - static_cast<double>(k);
-        if (within > margin && within < 1.0 - margin)
-            return (k & 1) ? -1 : 1;
-    }
+    const double within = q - ((q - 0.5 + kShifter) - kShifter);
+    return within > kSquareMargin && within < 1.0 - kSquareMargin;
+}
+
+} // namespace phase_detail
+
+// sin(x); see sineInRange.
+inline double sineOfPhase(double x) {
+    if (!(std::fabs(x) < kPhaseFunctionsRange))
+        return std::sin(x);
+    return phase_detail::sineInRange(x);
+}
+
+// sign(sin(x)), exactly: the rule at the crossings (sign(0) = +1, and where the rounded π lies
+// against the true one) is the library's.
+inline int squareOfPhase(double x) {
+    if (std::fabs(x) < kPhaseFunctionsRange && phase_detail::squareIsPlain(x))
+        return phase_detail::squareInRange(x) < 0.0 ? -1 : 1;
     return sign(std::sin(x));
 }
 
 // triangle(x) as the piecewise-linear function of the phase it is: in quarter periods q,
 // q itself from -1 to 1 and 2 - q from 1 to 3, repeating every 4.
 inline double triangleOfPhase(double x) {
-    constexpr double quartersPerRadian = 2.0 / std::numbers::pi;
-    const double q = x * quartersPerRadian;
-    if (!(std::fabs(q) < kPhaseFunctionsRange))
+    if (!(std::fabs(x) < kPhaseFunctionsRange))
         return triangle(x);
-    const double r = q - 4.0 * static_cast<double>(phase_detail::floorToInt((q + 1.0) * 0.25));
-    return r <= 1.0 ? r : 2.0 - r;
+    return phase_detail::triangleInRange(x);
 }
 
 } // namespace quelmar
