@@ -14,7 +14,7 @@ public:
     explicit NullWaveOutStream(Notifier notifier);
     ~NullWaveOutStream() override;
 
-    bool open(uint32_t device, const WaveFormat& format, int bufferBytes, QString& error) override;
+    bool open(uint32_t device, const WaveFormat& format, int ringBytes, QString& error) override;
     bool write(const uint8_t* data, int bytes, QString& error) override;
     bool start(QString& error) override;
     void endOfData() override { draining_ = true; }

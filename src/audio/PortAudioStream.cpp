@@ -3,6 +3,7 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <cmath>
 
 bool PortAudioSession::created_ = false;
 
@@ -88,7 +89,6 @@ PortAudioStream::PortAudioStream(Notifier notifier) : notifier_(std::move(notifi
     tailTimer_.setSingleShot(true);
     tailTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tailTimer_, &QTimer::timeout, [this] {
-        lastDataPlayedAt_.store(0, std::memory_order_relaxed);
         doneRaisedAt_.store(steadyNowNs(), std::memory_order_relaxed);
         notifier_(Event::BuffersDone, {});
     });
@@ -109,7 +109,7 @@ static PaSampleFormat sampleFormatFor(int bitsPerSample) {
     }
 }
 
-bool PortAudioStream::open(uint32_t device, const WaveFormat& format, int bufferBytes,
+bool PortAudioStream::open(uint32_t device, const WaveFormat& format, int ringBytes,
                            QString& error) {
     PortAudioSession& session = PortAudioSession::instance();
     if (!session.ok()) {
@@ -129,10 +129,7 @@ bool PortAudioStream::open(uint32_t device, const WaveFormat& format, int buffer
     output.device = index;
     output.channelCount = format.channels;
     output.sampleFormat = sampleFormatFor(format.bitsPerSample);
-    // The ring of buffers already holds several buffers of audio; the device layer needs only
-    // about one more buffer's worth to ride out the UI thread's refill.
-    const double bufferSeconds = double(bufferBytes) / double(format.bytesPerSecond());
-    output.suggestedLatency = std::max(info->defaultLowOutputLatency, bufferSeconds);
+    output.suggestedLatency = std::max(info->defaultLowOutputLatency, DeviceLatencySeconds);
     const PaError result =
         Pa_OpenStream(&stream_, nullptr, &output, format.frameRate, paFramesPerBufferUnspecified,
                       paNoFlag, &PortAudioStream::callback, this);
@@ -146,26 +143,89 @@ bool PortAudioStream::open(uint32_t device, const WaveFormat& format, int buffer
     if (const PaStreamInfo* info = Pa_GetStreamInfo(stream_))
         outputLatency_ = info->outputLatency;
     format_ = format;
+    // When it starts, the device fills its whole buffer at once (its latency and a period more);
+    // later it pulls in periods. The FIFO starts full (see start()) and holds twice the device's
+    // latency, and with the ring at least the stock; plus room for one buffer of the ring (each
+    // holds at most half of it), so that "full" means no further buffer fits.
+    const double ringSeconds = double(ringBytes) / double(format.bytesPerSecond());
+    const double fifoSeconds = std::max(2 * outputLatency_, StockSeconds - ringSeconds);
+    fifoCapacity_ =
+        size_t(std::ceil(fifoSeconds * format.frameRate)) * size_t(format.blockAlign()) +
+        size_t(std::max(ringBytes, 0)) / 2;
+    fifo_ = std::make_unique<boost::lockfree::spsc_queue<uint8_t>>(fifoCapacity_);
     notifier_(Event::Opened, {});
     return true;
 }
 
 bool PortAudioStream::write(const uint8_t* data, int bytes, QString& error) {
-    if (!stream_ || !queue_.push(data, bytes)) {
+    if (!stream_ || waitingCount_ == MaxWaiting) {
         error = QStringLiteral("The wave output queue is full");
         return false;
     }
+    waiting_[(waitingHead_ + waitingCount_) % MaxWaiting] = {data, size_t(std::max(bytes, 0))};
+    ++waitingCount_;
     draining_.store(false, std::memory_order_relaxed);
+    tailTimer_.stop();
+    copyWaitingBuffers();
+    if (copiedUnreported_ > 0)
+        wake();
     return true;
 }
 
+void PortAudioStream::setPaused(bool paused) {
+    paused_.store(paused, std::memory_order_relaxed);
+    if (!paused)
+        wake(); // the buffers held meanwhile go on
+}
+
+void PortAudioStream::copyWaitingBuffers() {
+    // A paused stream holds its buffers: none is taken, none comes back.
+    if (paused_.load(std::memory_order_relaxed))
+        return;
+    while (waitingCount_ > 0) {
+        const Waiting& head = waiting_[waitingHead_];
+        if (fifo_->write_available() < head.bytes)
+            break;
+        fifo_->push(head.data, head.bytes);
+        waitingHead_ = (waitingHead_ + 1) % MaxWaiting;
+        --waitingCount_;
+        ++copiedUnreported_;
+    }
+}
+
 bool PortAudioStream::start(QString& error) {
+    // The first bursts the device asks for may be longer than the whole ring: start once the
+    // FIFO is full, which the refills that the copied buffers' done reports cause bring about.
+    if (waitingCount_ == 0 && !draining_.load(std::memory_order_relaxed)) {
+        startDeferred_ = true;
+        return true;
+    }
+    return startDevice(error);
+}
+
+bool PortAudioStream::startDevice(QString& error) {
+    startDeferred_ = false;
+    started_ = true;
     const PaError result = Pa_StartStream(stream_);
     if (result != paNoError) {
         error = PortAudioSession::errorText(result);
         return false;
     }
     return true;
+}
+
+void PortAudioStream::endOfData() {
+    draining_.store(true, std::memory_order_relaxed);
+    // The last buffer is held back until heard (see takeDoneBuffers); look at it again now that
+    // no newer one will follow.
+    wake();
+}
+
+void PortAudioStream::wake() {
+    if (!wakePending_.exchange(true)) {
+        doneRaisedAt_.store(steadyNowNs(), std::memory_order_relaxed);
+        notifier_(Event::BuffersDone, {});
+    }
 }
 
 void PortAudioStream::close() {
@@ -180,33 +240,46 @@ void PortAudioStream::close() {
     Pa_CloseStream(stream_);
     PortAudioSession::instance().streamClosed();
     stream_ = nullptr;
-    queue_.clear();
+    waitingCount_ = 0;
     notifier_(Event::Closed, {});
 }
 
 int PortAudioStream::takeDoneBuffers() {
-    // Clear the wake flag before reading, so a buffer retired meanwhile wakes us again.
+    // Clear the wake flag before looking, so room made meanwhile wakes us again.
     wakePending_.store(false, std::memory_order_relaxed);
-    int done = int(queue_.retired() - reportedDone_);
-    // The callback retires a buffer when it has copied it to the device, a device latency
-    // before it is heard. When it is the last one of a stream that ends, hold it back until it
-    // has played, so the stream closes (and OnStop comes) after the end of the sound.
-    if (done > 0 && stream_ && draining_.load(std::memory_order_relaxed) && queue_.empty()) {
-        const int64_t remainingNs =
-            lastDataPlayedAt_.load(std::memory_order_relaxed) - steadyNowNs();
-        if (remainingNs > 0) {
+    if (!stream_)
+        return 0;
+    copyWaitingBuffers();
+    const bool draining = draining_.load(std::memory_order_relaxed);
+    if (startDeferred_ && (waitingCount_ > 0 || draining)) {
+        QString error;
+        if (!startDevice(error))
+            notifier_(Event::Failed, error);
+    }
+    int done = paused_.load(std::memory_order_relaxed) ? 0 : copiedUnreported_;
+    if (done > 0 && waitingCount_ == 0) {
+        // The newest copied buffer still counts as queued until a newer one follows it, or, at
+        // the end of the data, until it has been heard: so the stream closes (and OnStop comes)
+        // after the end of the sound, not when its last bytes enter the FIFO.
+        const size_t level = fifoLevel();
+        const int64_t heardInNs =
+            level > 0
+                ? int64_t((double(level) / double(format_.bytesPerSecond()) + outputLatency_) * 1e9)
+                : lastDataPlayedAt_.load(std::memory_order_relaxed) - steadyNowNs();
+        if (!draining || !started_ || heardInNs > 0) {
             --done;
-            if (!tailTimer_.isActive())
-                tailTimer_.start(int(std::min<int64_t>(remainingNs, 2'000'000'000) / 1'000'000) +
+            if (draining && !tailTimer_.isActive())
+                tailTimer_.start(int(std::clamp<int64_t>(heardInNs, 0, 2'000'000'000) / 1'000'000) +
                                  1);
         }
     }
-    reportedDone_ += uint64_t(done);
+    copiedUnreported_ -= done;
     return done;
 }
 
 uint64_t PortAudioStream::playedFrames() const {
-    return queue_.consumedBytes() / uint64_t(std::max(1, format_.blockAlign()));
+    return playedBytes_.load(std::memory_order_relaxed) /
+           uint64_t(std::max(1, format_.blockAlign()));
 }
 
 int PortAudioStream::callback(const void*, void* output, unsigned long frames,
@@ -217,16 +290,23 @@ int PortAudioStream::callback(const void*, void* output, unsigned long frames,
 }
 
 int PortAudioStream::render(uint8_t* out, unsigned long frames, PaStreamCallbackFlags statusFlags) {
-    if (statusFlags & paOutputUnderflow)
+    bool counted = false;
+    if (statusFlags & paOutputUnderflow) {
         deviceUnderflows_.fetch_add(1, std::memory_order_relaxed);
+        counted = true;
+    }
     const size_t bytes = size_t(frames) * size_t(format_.blockAlign());
     if (paused_.load(std::memory_order_relaxed)) {
         std::fill_n(out, bytes, format_.silenceByte());
+        if (counted)
+            wake();
         return paContinue;
     }
-    const uint64_t retiredBefore = queue_.retired();
-    const size_t copied = queue_.read(out, bytes, format_.silenceByte());
+    const size_t copied = fifo_->pop(out, bytes);
+    if (copied < bytes)
+        std::fill_n(out + copied, bytes - copied, format_.silenceByte());
     if (copied > 0) {
+        playedBytes_.fetch_add(copied, std::memory_order_relaxed);
         // PortAudio's own clocks differ between host APIs (ALSA's stream time is not the
         // callback's time), so the play-out bound is kept on one clock of our own.
         const double bound =
@@ -235,16 +315,16 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames, PaStreamCallback
         lastDataPlayedAt_.store(steadyNowNs() + int64_t(bound * 1e9), std::memory_order_relaxed);
     }
     if (copied < bytes && !draining_.load(std::memory_order_relaxed)) {
-        // Count each dry spell once, not every callback inside it.
-        if (!starved_.exchange(true, std::memory_order_relaxed))
+        // A gap in the sound. Count each dry spell once, not every callback inside it.
+        if (!starved_.exchange(true, std::memory_order_relaxed)) {
             starvations_.fetch_add(1, std::memory_order_relaxed);
+            counted = true;
+        }
     } else if (copied == bytes) {
         starved_.store(false, std::memory_order_relaxed);
     }
-    if (queue_.retired() != retiredBefore && !wakePending_.exchange(true)) {
-        doneRaisedAt_.store(steadyNowNs(), std::memory_order_relaxed);
-        notifier_(Event::BuffersDone, {});
-    }
+    if (copied > 0 || counted)
+        wake(); // room for the buffers that wait, or a gap to show
     return paContinue;
 }
 

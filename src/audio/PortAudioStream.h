@@ -1,6 +1,5 @@
 #pragma once
 
-#include "audio/BufferQueue.h"
 #include "audio/WaveOutStream.h"
 
 #include <QStringList>
@@ -8,7 +7,11 @@
 
 #include <portaudio.h>
 
+#include <boost/lockfree/spsc_queue.hpp>
+
+#include <array>
 #include <atomic>
+#include <memory>
 
 // PortAudio is initialised once per process, on first use, and terminated at exit: initialising
 // scans every host device, far too slow to repeat per opening. PortAudio's device list is the
@@ -40,19 +43,29 @@ private:
     static bool created_;
 };
 
-// A wave-out stream on PortAudio. The device callback copies bytes out of the queued buffers
-// (silence while paused or when nothing is queued) and wakes the UI thread when buffers are
-// done; everything else happens on the UI thread.
+// A wave-out stream on PortAudio. Written buffers are copied on the UI thread into a byte FIFO
+// that the device callback plays from (silence while paused or when the FIFO is empty); a buffer
+// counts as done once copied, so the UI thread refills it while the FIFO still plays.
+//
+// What the device layer adds below the producer's ring is ours to choose, and both parts matter:
+// PortAudio is asked for at least DeviceLatencySeconds, so its device thread may be late that
+// long, and it pulls in bursts of up to that; the FIFO holds at least two such bursts and tops
+// the ring up to StockSeconds, so the UI thread may be late that long. The stream starts only
+// once the FIFO is full (or the data ends), so the first burst finds data too. Both values are
+// measured with bench/audio/dropouts.
 class PortAudioStream final : public WaveOutStream {
 public:
+    static constexpr double DeviceLatencySeconds = 0.1;
+    static constexpr double StockSeconds = 0.25;
+
     explicit PortAudioStream(Notifier notifier);
     ~PortAudioStream() override;
 
-    bool open(uint32_t device, const WaveFormat& format, int bufferBytes, QString& error) override;
+    bool open(uint32_t device, const WaveFormat& format, int ringBytes, QString& error) override;
     bool write(const uint8_t* data, int bytes, QString& error) override;
     bool start(QString& error) override;
-    void endOfData() override { draining_.store(true, std::memory_order_relaxed); }
-    void setPaused(bool paused) override { paused_.store(paused, std::memory_order_relaxed); }
+    void endOfData() override;
+    void setPaused(bool paused) override;
     void reset() override { tailTimer_.stop(); }
     void close() override;
 
@@ -66,22 +79,46 @@ public:
         return doneRaisedAt_.load(std::memory_order_relaxed);
     }
 
+    // The FIFO's size in bytes, and what the device reported as its latency.
+    size_t fifoBytes() const { return fifo_ ? fifoCapacity_ : 0; }
+    double outputLatency() const { return outputLatency_; }
+
 private:
     static int callback(const void* input, void* output, unsigned long frames,
                         const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
                         void* self);
     static void finished(void* self);
     int render(uint8_t* out, unsigned long frames, PaStreamCallbackFlags statusFlags);
+    // UI thread: copies waiting buffers into the FIFO while they fit.
+    void copyWaitingBuffers();
+    size_t fifoLevel() const { return fifoCapacity_ - fifo_->write_available(); }
+    bool startDevice(QString& error);
+    void wake();
+
+    struct Waiting {
+        const uint8_t* data;
+        size_t bytes;
+    };
+    static constexpr int MaxWaiting = 4;
 
     Notifier notifier_;
     PaStream* stream_ = nullptr;
     WaveFormat format_;
-    BufferQueue queue_;
-    uint64_t reportedDone_ = 0;
+    std::unique_ptr<boost::lockfree::spsc_queue<uint8_t>> fifo_;
+    size_t fifoCapacity_ = 0;
+    // UI thread only: buffers written but not yet copied, oldest first, and buffers copied but
+    // not yet reported done.
+    std::array<Waiting, MaxWaiting> waiting_{};
+    int waitingHead_ = 0;
+    int waitingCount_ = 0;
+    int copiedUnreported_ = 0;
+    bool startDeferred_ = false;
+    bool started_ = false;
     QTimer tailTimer_;
     double outputLatency_ = 0.0;
     // Steady-clock time (ns) by which the last byte copied to the device has surely played.
     std::atomic<int64_t> lastDataPlayedAt_{0};
+    std::atomic<uint64_t> playedBytes_{0};
     std::atomic<bool> paused_{false};
     std::atomic<bool> draining_{false};
     std::atomic<bool> starved_{false};

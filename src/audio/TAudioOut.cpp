@@ -121,9 +121,10 @@ bool TAudioOut::OpenDevice() {
             this, [this, generation, event, text] { DeviceEvent(generation, event, text); },
             Qt::QueuedConnection);
     };
-    auto stream = createWaveOutStream(FBackend, std::move(notifier));
+    auto stream = FStreamFactory ? FStreamFactory(std::move(notifier))
+                                 : createWaveOutStream(FBackend, std::move(notifier));
     QString error;
-    if (!stream->open(FWaveDevice, FWaveFormat, FBufferSize, error)) {
+    if (!stream->open(FWaveDevice, FWaveFormat, FBufferSize * FNumBuffers, error)) {
         FErrorMessage = error;
         return false;
     }
@@ -134,6 +135,7 @@ bool TAudioOut::OpenDevice() {
     FBufferLength.fill(FBufferSize);
     FQueuedBuffers = FProcessedBuffers = FFilledBuffers = 0;
     FRefillCount = FRefillTotalNs = FRefillMaxNs = 0;
+    FReportedDropouts = 0;
     FContinueProcessing = true;
     FActive = true;
 
@@ -161,6 +163,15 @@ void TAudioOut::CloseDevice() {
     const std::unique_ptr<WaveOutStream> stream = std::move(FStream);
     FWaveDeviceOpen = false;
     stream->close();
+    CheckDropouts();
+}
+
+void TAudioOut::CheckDropouts() {
+    const int count = Dropouts();
+    if (count != FReportedDropouts) {
+        FReportedDropouts = count;
+        emit OnDropout(count);
+    }
 }
 
 void TAudioOut::StopAtOnce() {
@@ -278,6 +289,7 @@ void TAudioOut::DeviceEvent(uint64_t generation, WaveOutStream::Event event, con
             if (!StillCurrent(generation))
                 return;
         }
+        CheckDropouts();
         break;
     case WaveOutStream::Event::Failed:
         if (!StillCurrent(generation))

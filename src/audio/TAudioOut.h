@@ -53,6 +53,9 @@ public:
     virtual void StopGracefully() = 0;
 
 signals:
+    // A gap in the sound: `count` is Dropouts() now. Raised on the UI thread as soon as the
+    // device reports it, or at the latest when the device closes.
+    void OnDropout(int count);
     // Both arrive through the event loop: OnStart after Start() has returned, OnStop after the
     // device has closed. Every opening that reached the device gets exactly one of each, in
     // that order, even when Start() itself fails later.
@@ -109,6 +112,9 @@ public:
     ~TAudioOut() override;
 
     AudioBackend Backend() const { return FBackend; }
+    // Tests put a device of their own in place of the backend's, from the next opening on.
+    using StreamFactory = std::function<std::unique_ptr<WaveOutStream>(WaveOutStream::Notifier)>;
+    void setStreamFactory(StreamFactory factory) { FStreamFactory = std::move(factory); }
 
     bool Paused() const { return FPaused; }
     void setPaused(bool paused);
@@ -133,6 +139,9 @@ public:
     // underflows the device layer reported on its own.
     int Underruns() const;
     int DeviceUnderflows() const;
+    // Gaps in the sound of the current or last opening: both of the above. OnDropout tells
+    // when it grows; a new opening starts again at 0.
+    int Dropouts() const { return Underruns() + DeviceUnderflows(); }
 
     // How long refills took, from the device reporting a buffer done to the refilled buffer
     // being handed back, over the current or last opening.
@@ -153,6 +162,7 @@ private:
     bool WriteBuffer();
     void BufferDone();
     void DeviceEvent(uint64_t generation, WaveOutStream::Event event, const QString& text);
+    void CheckDropouts();
     bool StillCurrent(uint64_t generation) const {
         return FWaveDeviceOpen && generation == FGeneration;
     }
@@ -160,6 +170,7 @@ private:
     AudioBackend FBackend;
     bool FWaveDeviceOpen = false;
     TBufferEvent FOnFillBuffer;
+    StreamFactory FStreamFactory;
     std::unique_ptr<WaveOutStream> FStream;
     uint64_t FGeneration = 0;
     QString FStopError;
@@ -168,4 +179,5 @@ private:
     int64_t FRefillMaxNs = 0;
     int FLastUnderruns = 0;
     int FLastDeviceUnderflows = 0;
+    int FReportedDropouts = 0;
 };

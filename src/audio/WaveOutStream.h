@@ -17,7 +17,7 @@ class WaveOutStream {
 public:
     enum class Event {
         Opened,      // the device is open (posted by a successful open)
-        BuffersDone, // one or more written buffers were played: see takeDoneBuffers()
+        BuffersDone, // buffers were played (see takeDoneBuffers()) or a gap was counted
         Closed,      // the device is closed (posted by close)
         Failed,      // the device stopped on its own; the text says why
     };
@@ -25,10 +25,10 @@ public:
 
     virtual ~WaveOutStream() = default;
 
-    // `device` is a device number or WaveMapper. On failure the text says why (the device
-    // layer's own words) and nothing is posted.
-    virtual bool open(uint32_t device, const WaveFormat& format, int bufferBytes,
-                      QString& error) = 0;
+    // `device` is a device number or WaveMapper; `ringBytes` is what the producer's ring of
+    // buffers holds. On failure the text says why (the device layer's own words) and nothing
+    // is posted.
+    virtual bool open(uint32_t device, const WaveFormat& format, int ringBytes, QString& error) = 0;
     // Queues a buffer; its memory must stay unchanged until the buffer is reported done.
     virtual bool write(const uint8_t* data, int bytes, QString& error) = 0;
     // Playing begins with the buffers written so far.

@@ -73,6 +73,8 @@ QString resText(ResId id) {
                               "berechnet war.");
     case ResId::PerformanceCauseUnderruns:
         return QStringLiteral("Die Audioausgabe meldete %1 Aussetzer.");
+    case ResId::DropoutCount:
+        return QStringLiteral("Aussetzer: %1");
     case ResId::NoSoundCard:
         return QStringLiteral("Keine Soundkarte gefunden. Audioausgabe nicht möglich");
 

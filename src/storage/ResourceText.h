@@ -113,6 +113,8 @@ enum class ResId {
     PerformanceCauseHandshake,
     PerformanceCauseBusy,
     PerformanceCauseUnderruns,
+    // Beside the sampling rate after a gap in the sound: %1 the run's count.
+    DropoutCount,
     // Progress window of the wave export.
     WaitGenerating,
     WaitCancel,

@@ -163,6 +163,9 @@ void TfrmGenerator::createSwitches(QWidget* area) {
     chkSync =
         makeControl<QCheckBox>(area, "chkSync", "Sync all Generators", QRect(300, 550, 170, 22));
     lblFS = makeControl<QLabel>(area, "lblFS", {}, QRect(474, 552, 108, 18));
+    lblDropouts = makeControl<QLabel>(area, "lblDropouts", {}, QRect(474, 576, 110, 18));
+    lblDropouts->setStyleSheet("color: #a05000;");
+    lblDropouts->hide();
     lblCorrectionAlert =
         makeControl<QLabel>(area, "lblCorrectionAlert", {}, QRect(300, 576, 284, 18));
     lblCorrectionAlert->setStyleSheet("color: #a00000;");

@@ -88,6 +88,8 @@ public:
     QCheckBox* chkSync;
     StatusLight* LED;
     QLabel* lblFS;
+    // "Aussetzer: N" beside the rate from the first gap of a run until the next start.
+    QLabel* lblDropouts;
     QLabel* lblCorrectionAlert;
     // Phase of the right channel relative to the left; it sits in the right panel.
     QLabel* lblPhaseReLeft;
@@ -200,12 +202,17 @@ public:
     void ONOFF2Click();
     void AudioOut1Start();
     void AudioOut1Stop();
+    // A gap in the sound: the LED turns amber and lblDropouts shows the run's count.
+    void AudioOut1Dropout(int count);
     bool AudioOut1FillBuffer(uint8_t* Buffer, int& Size);
     // The output settings in force: the dialog's once attached, else the window's own sampling
     // rate at 16 bits with four buffers of 8192 bytes.
     OutputSettings currentOutputSettings() const;
     // Whether the window shows the playing state (between the device's start and stop reports).
-    bool playing() const;
+    bool playing() const { return playing_; }
+    // Gaps in the sound of the current or last run (device underflows and refills that came too
+    // late); 0 before the first start.
+    int dropouts() const;
     // The fill handler's guards: a fill still running, and the answer to its last handshake.
     bool FillBusy = false;
     bool PerformanceHandshake = false;
@@ -358,6 +365,7 @@ private:
     void switchOffAtOnce();
     void togglePause();
     void showPaused(bool paused);
+    void showDropoutLabel(bool shown);
     std::vector<QWidget*> controlsLockedWhilePlaying() const;
     QAction* presetsMenuAction() const;
     enum class PerformanceAlarm { Handshake, Busy };
@@ -368,6 +376,7 @@ private:
     };
     std::vector<LockedControl> lockedControls_;
     bool presetsMenuWasEnabled_ = true;
+    bool playing_ = false;
     // Message interface.
     void channelMessage(Channel channel, std::uint32_t msg, std::uint32_t wParam);
     // Main menu.

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +29,8 @@ namespace {
 
 const QColor LedStopped(128, 0, 0);
 const QColor LedPlaying(0, 128, 0);
+// Playing, but the sound had a gap in this run.
+const QColor LedDropout(255, 160, 0);
 
 } // namespace
 
@@ -82,6 +85,8 @@ void TfrmGenerator::startsignal() {
         return;
     }
     PrepareSignal();
+    // The count of gaps belongs to one run: what the last one showed goes.
+    showDropoutLabel(false);
     AudioOut1->setStereo(isStereo());
     applyOutputSettings(currentOutputSettings(), *AudioOut1);
     if (!AudioOut1->Start()) {
@@ -173,7 +178,8 @@ void TfrmGenerator::AudioOut1Start() {
     setWindowTitle(QStringLiteral("ON - ") + resText(ResId::ProductName));
     btnOFF->setDefault(true);
     btnON->setDefault(false);
-    LED->setColour(LedPlaying);
+    playing_ = true;
+    LED->setColour(AudioOut1->Dropouts() > 0 ? LedDropout : LedPlaying);
     // Each control's own enabled state is kept, so the stop gives back what the layout rules
     // had set (a right-channel field stays disabled in mono) instead of enabling everything.
     lockedControls_.clear();
@@ -196,6 +202,7 @@ void TfrmGenerator::AudioOut1Stop() {
     if (btnON->isEnabled()) {
         btnON->setFocus();
     }
+    playing_ = false;
     LED->setColour(LedStopped);
     for (const LockedControl& locked : lockedControls_) {
         locked.control->setEnabled(locked.wasEnabled);
@@ -212,8 +219,29 @@ void TfrmGenerator::AudioOut1Stop() {
     }
 }
 
-bool TfrmGenerator::playing() const {
-    return LED->colour() == LedPlaying;
+void TfrmGenerator::AudioOut1Dropout(int count) {
+    if (count <= 0) {
+        return;
+    }
+    lblDropouts->setText(resText(ResId::DropoutCount).arg(count));
+    showDropoutLabel(true);
+    if (playing_) {
+        LED->setColour(LedDropout);
+    }
+}
+
+void TfrmGenerator::showDropoutLabel(bool shown) {
+    lblDropouts->setVisible(shown);
+    // The count sits below the rate, in the row of the frequency-correction alert, which then
+    // makes room and keeps its whole text as its tool tip.
+    const QRect alert = lblCorrectionAlert->geometry();
+    const int right = shown ? lblDropouts->x() - 4 : lblDropouts->geometry().right() + 1;
+    lblCorrectionAlert->resize(right - alert.x(), alert.height());
+    lblCorrectionAlert->setToolTip(shown ? lblCorrectionAlert->text() : QString());
+}
+
+int TfrmGenerator::dropouts() const {
+    return AudioOut1->Dropouts();
 }
 
 bool TfrmGenerator::AudioOut1FillBuffer(uint8_t* Buffer, int& Size) {
@@ -244,7 +272,7 @@ void TfrmGenerator::reportPerformanceProblem(PerformanceAlarm alarm) {
     // help page on performance knows which case it was.
     QString cause = resText(alarm == PerformanceAlarm::Handshake ? ResId::PerformanceCauseHandshake
                                                                  : ResId::PerformanceCauseBusy);
-    const int underruns = AudioOut1->Underruns() + AudioOut1->DeviceUnderflows();
+    const int underruns = AudioOut1->Dropouts();
     if (underruns > 0) {
         cause += ' ' + resText(ResId::PerformanceCauseUnderruns).arg(underruns);
     }
@@ -262,6 +290,7 @@ void TfrmGenerator::bindPlayback() {
         [this](uint8_t* buffer, int& size) { return AudioOut1FillBuffer(buffer, size); });
     connect(AudioOut1, &TAudioIO::OnStart, this, &TfrmGenerator::AudioOut1Start);
     connect(AudioOut1, &TAudioIO::OnStop, this, &TfrmGenerator::AudioOut1Stop);
+    connect(AudioOut1, &TAudioOut::OnDropout, this, &TfrmGenerator::AudioOut1Dropout);
     connect(btnON, &QPushButton::clicked, this, &TfrmGenerator::btnONClick);
     connect(btnOFF, &QPushButton::clicked, this, &TfrmGenerator::btnOFFClick);
     connect(btnPause, &QPushButton::clicked, this, &TfrmGenerator::btnPauseClick);

@@ -20,7 +20,8 @@ TEST(PortAudioDeviceLoss, StreamEndsWithAnErrorWhenTheServerDies) {
     out.setOnFillBuffer(filler.handler());
     NotificationLog log(out);
     ASSERT_TRUE(out.Start()) << out.ErrorMessage().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return out.ProcessedBuffers() >= 8; }, 20000));
+    // Playing, not only filling the device layer's stock ahead of the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return out.ElapsedTime() > 0.2; }, 20000));
 
     ASSERT_EQ(::kill(server, SIGKILL), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.count("stop") == 1; }, 30000))

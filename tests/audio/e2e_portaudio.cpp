@@ -174,8 +174,9 @@ TEST(PortAudioOutput, PausedStreamHoldsItsBuffers) {
     flushPostedEvents();
     EXPECT_EQ(out.ProcessedBuffers(), 0);
     out.setPaused(false);
+    // Resumed, the buffers come back; the sound starts once the device layer's stock is full.
     EXPECT_TRUE(QTest::qWaitFor([&] { return out.ProcessedBuffers() >= 8; }, WaitMs));
-    EXPECT_GT(out.ElapsedTime(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.ElapsedTime() > 0.0; }, WaitMs));
     out.StopAtOnce();
 }
 
