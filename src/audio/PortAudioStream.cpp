@@ -291,10 +291,14 @@ int PortAudioStream::callback(const void*, void* output, unsigned long frames,
 
 int PortAudioStream::render(uint8_t* out, unsigned long frames, PaStreamCallbackFlags statusFlags) {
     bool counted = false;
-    if (statusFlags & paOutputUnderflow) {
+    // PortAudio raises the flag on every callback of the burst that follows an underflow: one
+    // underflow is one gap.
+    const bool underflow = statusFlags & paOutputUnderflow;
+    if (underflow && !underflowing_) {
         deviceUnderflows_.fetch_add(1, std::memory_order_relaxed);
         counted = true;
     }
+    underflowing_ = underflow;
     const size_t bytes = size_t(frames) * size_t(format_.blockAlign());
     if (paused_.load(std::memory_order_relaxed)) {
         std::fill_n(out, bytes, format_.silenceByte());

@@ -122,6 +122,7 @@ private:
     std::atomic<bool> paused_{false};
     std::atomic<bool> draining_{false};
     std::atomic<bool> starved_{false};
+    bool underflowing_ = false; // device thread only
     std::atomic<bool> wakePending_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<int> starvations_{0};
