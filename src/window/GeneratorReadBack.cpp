@@ -48,6 +48,7 @@ QVariantMap generatorReadBack(TfrmGenerator& generator) {
 
     values.insert(ReadBackPlaying, generator.playing());
     values.insert(ReadBackPaused, generator.AudioOut1->Paused());
+    values.insert(ReadBackDropouts, generator.dropouts());
     // Counters of the output's health (dropouts, late buffers) belong here, each under a name
     // of its own, once the streaming component keeps them.
     return values;

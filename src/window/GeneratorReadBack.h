@@ -13,5 +13,7 @@ class TfrmGenerator;
 // Keys besides the control names.
 inline const QString ReadBackPlaying = QStringLiteral("Playing"); // the window shows ON
 inline const QString ReadBackPaused = QStringLiteral("Paused");   // the output is held in pause
+// Gaps in the sound of the current or last run, as "Aussetzer: N" shows them.
+inline const QString ReadBackDropouts = QStringLiteral("Dropouts");
 
 QVariantMap generatorReadBack(TfrmGenerator& generator);

@@ -6,6 +6,7 @@
 #include "window/generator_fixture.h"
 
 #include "widgets/SmallControls.h"
+#include "window/GeneratorReadBack.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST_F(DropoutDisplay, GapsShowFromTheFirstOnUntilTheNextStart) {
     flushPostedEvents();
     EXPECT_EQ(w.lblDropouts->text(), "Aussetzer: 2");
     EXPECT_EQ(w.dropouts(), 2);
+    EXPECT_EQ(generatorReadBack(w).value(ReadBackDropouts), 2) << "what a remote program reads";
 
     // Stopped, the LED shows the stopped state; the count stays for the user to read.
     generator.click(w.btnOFF);
@@ -87,6 +89,7 @@ TEST_F(DropoutDisplay, GapsShowFromTheFirstOnUntilTheNextStart) {
     EXPECT_FALSE(labelShown());
     EXPECT_EQ(w.LED->colour(), Green);
     EXPECT_EQ(w.dropouts(), 0);
+    EXPECT_EQ(generatorReadBack(w).value(ReadBackDropouts), 0);
     play(10);
     EXPECT_FALSE(labelShown());
     generator.click(w.btnOFF);
