@@ -4,6 +4,7 @@
 #include "app/TfrmStartSplash.h"
 #include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
+#include "window/TfrmFreqSlider.h"
 #include "window/TfrmGenerator.h"
 #include "window/TfrmSettings.h"
 
@@ -32,6 +33,12 @@ protected:
     }
 };
 
+// The restore opens a window stored as open; the entry's handler shows it with its set-up.
+void openCompanion(TfrmGenerator& generator, const char* entry) {
+    if (!generator.menuEntry(entry)->isChecked())
+        generator.menuEntry(entry)->trigger();
+}
+
 } // namespace
 
 ProgramWindows::ProgramWindows() = default;
@@ -52,8 +59,10 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     ProgramWindows windows;
 
     windows.generator = std::make_unique<TfrmGenerator>();
-    // Later windows are created here, in this order: the script popup, the frequency slider,
-    // the About window and the waveform scope.
+    TfrmGenerator* generator = windows.generator.get();
+    // Then the script popup, the frequency slider, the About window and the waveform scope. The
+    // companion windows are tool windows of the generator window and go with it.
+    auto* slider = new TfrmFreqSlider(*generator);
 
     if (line.showSplash) {
         splash->fadeIn();
@@ -63,6 +72,7 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     windows.settings = std::make_unique<TfrmSettings>();
     // The generator follows the dialog's requests from the loading on.
     windows.generator->attachOutputSettings(windows.settings.get());
+    slider->attachOutputSettings(windows.settings.get());
     windows.settings->FormCreate();
     // The progress window of the wave export is created here.
 
@@ -71,6 +81,10 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
         splash.reset();
     }
     // Then the frequency display, whose creation restores the generator window's settings.
+    CompanionWindows companions;
+    companions.slider = slider;
+    companions.openSlider = [generator] { openCompanion(*generator, "FreqSlider1"); };
+    generator->setCompanionWindows(companions);
     windows.generator->loadStoredSettings();
     if (line.loadExamplePresets) {
         // A missing or damaged example file leaves the memories as the restore filled them.

@@ -36,6 +36,8 @@ const MainMenuRow Rows[] = {
     {"File1", "Exit1", "&Exit", "&Beenden", "Ctrl+X", &G::Exit1Click},
 
     {"View1", "View1", "&View", "&Ansicht", nullptr, nullptr},
+    {"View1", "FreqSlider1", "&Frequency Slider", "&Frequenzregler anzeigen", "Ctrl+F",
+     &G::FreqSlider1Click},
     {"View1", "N12", "-", nullptr, nullptr, nullptr},
     {"View1", "WindowsVolumeControl1", "&Windows Volume Control", nullptr, nullptr,
      &G::WindowsVolumeControl1Click},

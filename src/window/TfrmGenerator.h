@@ -243,6 +243,9 @@ public:
     void Help1Click();
     void MoreSoftware1Click();
     void About2Click();
+    // The companion windows' entries (TfrmGeneratorCompanions.cpp): each shows its window when
+    // it is hidden and hides it otherwise; the entry's check mark says whether it is open.
+    void FreqSlider1Click();
     // A main-menu entry by its name ("Exit1"), nullptr when the menu has none.
     QAction* menuEntry(const char* name) const;
 

@@ -42,6 +42,8 @@ const Program VolumeControls[] = {
 
 void TfrmGenerator::createMainMenu() {
     buildMainMenu(*this);
+    for (const char* companion : {"FreqSlider1"})
+        menuEntry(companion)->setCheckable(true);
     menuEntry("MoreSoftware1")->setToolTip(QString::fromLatin1(SoftwarePage));
     connect(WaveDevice, &QComboBox::activated, this, &TfrmGenerator::WaveDeviceChange);
     new ClickableLabel(lblFS, [this] { lblFSClick(); });

@@ -1,0 +1,47 @@
+#pragma once
+
+// A generator window with its output settings dialog and the companion windows attached as the
+// program's start-up attaches them: the frequency slider, the frequency display and the
+// waveform scope. The output runs at 44.1 kHz unless a test chooses another rate.
+
+#include "window/generator_fixture.h"
+#include "window/TfrmFreqSlider.h"
+#include "window/TfrmSettings.h"
+
+#include <QAction>
+#include <QComboBox>
+
+class CompanionWindowsFixture {
+public:
+    // Restore::Yes runs the start-up restore from the test's own (empty) store, so the window
+    // holds the reset settings, as at a first start.
+    enum class Restore { No, Yes };
+    explicit CompanionWindowsFixture(const QLocale& locale = QLocale::c(),
+                                     Restore restore = Restore::Yes)
+        : window(locale) {
+        window->attachOutputSettings(&settings);
+        slider = new TfrmFreqSlider(*window);
+        slider->attachOutputSettings(&settings);
+        settings.FormCreate();
+        CompanionWindows companions;
+        companions.slider = slider;
+        companions.openSlider = [this] { trigger("FreqSlider1"); };
+        window->setCompanionWindows(companions);
+        if (restore == Restore::Yes)
+            window->loadStoredSettings();
+        chooseRate(44100);
+    }
+
+    void chooseRate(int fs) {
+        settings.cboFsList->setCurrentIndex(settings.cboFsList->findText(QString::number(fs)));
+        settings.cboFsListChange();
+    }
+
+    QAction* entry(const char* name) { return window->menuEntry(name); }
+    // The menu entry as the user picks it.
+    void trigger(const char* name) { entry(name)->trigger(); }
+
+    GeneratorWindow window;
+    TfrmSettings settings;
+    TfrmFreqSlider* slider = nullptr; // a tool window of the generator window
+};
