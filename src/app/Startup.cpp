@@ -5,8 +5,10 @@
 #include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
 #include "window/TfrmFreqSlider.h"
+#include "window/TfrmFrequencyDisplay.h"
 #include "window/TfrmGenerator.h"
 #include "window/TfrmSettings.h"
+#include "window/TfrmWaveForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +65,7 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     // Then the script popup, the frequency slider, the About window and the waveform scope. The
     // companion windows are tool windows of the generator window and go with it.
     auto* slider = new TfrmFreqSlider(*generator);
+    auto* scope = new TfrmWaveForm(*generator);
 
     if (line.showSplash) {
         splash->fadeIn();
@@ -84,6 +87,9 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     CompanionWindows companions;
     companions.slider = slider;
     companions.openSlider = [generator] { openCompanion(*generator, "FreqSlider1"); };
+    companions.scope = scope;
+    companions.display = new TfrmFrequencyDisplay(*generator);
+    companions.openDisplay = [generator] { openCompanion(*generator, "FrequencyDisplay1"); };
     generator->setCompanionWindows(companions);
     windows.generator->loadStoredSettings();
     if (line.loadExamplePresets) {

@@ -68,6 +68,9 @@ double TfrmFreqSlider::roundedFrequency(int position, double multiple) {
 TfrmFreqSlider::TfrmFreqSlider(TfrmGenerator& generator)
     : QWidget(&generator, Qt::Tool), generator_(generator) {
     setObjectName("frmFreqSlider");
+    // Its menu entry's shortcut also closes it again while it has the focus.
+    if (QAction* entry = generator.menuEntry("FreqSlider1"))
+        addAction(entry);
     setWindowTitle(QStringLiteral("Constant Tone Frequency"));
     Label1 = makeControl<QLabel>(this, "Label1", "Left/mono channel", QRect(8, 6, 200, 18));
     FreqSliderLeft = makeTrackBar(this, "FreqSliderLeft", 24);

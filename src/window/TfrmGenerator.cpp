@@ -458,6 +458,10 @@ void TfrmGenerator::attachOutputSettings(TfrmSettings* settings) {
     connect(settings, &TfrmSettings::samplingRateChanged, this, [this](int fs) {
         takeOutputValues();
         limitFrequencyEdits({left().fInit, left().fFinal, right().fInit, right().fFinal}, fs);
+        // The derived increments are per sample: they follow the new rate at once, so the
+        // frequency display does not show the old rate's numbers until the next start.
+        fConstLeftChange();
+        fConstRightChange();
         lblFS->setText(samplingRateCaption(fs));
     });
     connect(settings, &TfrmSettings::generatorEnableRequested, this, [this] { setEnabled(true); });

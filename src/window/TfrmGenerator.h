@@ -246,6 +246,11 @@ public:
     // The companion windows' entries (TfrmGeneratorCompanions.cpp): each shows its window when
     // it is hidden and hides it otherwise; the entry's check mark says whether it is open.
     void FreqSlider1Click();
+    void FrequencyDisplay1Click();
+    void WaveformDisplay1Click();
+    // The performance test (PerformanceTest.cpp): times a rendering, plays test signals, asks
+    // the user what was heard and lowers the sampling rate after a reported freeze.
+    void CompatibilityTest1Click();
     // A main-menu entry by its name ("Exit1"), nullptr when the menu has none.
     QAction* menuEntry(const char* name) const;
 
@@ -311,6 +316,11 @@ signals:
     void outputSettingsRequested();
     // The output started playing (true) or stopped (false), as the window shows it.
     void playingChanged(bool playing);
+    // The fill handler is about to render an output buffer (the frequency display follows a
+    // sweep with it), and has rendered `bytes` bytes of frames into it (the waveform scope
+    // keeps the latest). Connections run inside the fill handler: they must be quick.
+    void outputBufferStarting();
+    void outputBufferFilled(const std::uint8_t* frames, int bytes);
 
 protected:
     void changeEvent(QEvent* event) override;

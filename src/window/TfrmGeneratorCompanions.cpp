@@ -4,6 +4,7 @@
 #include "window/TfrmGenerator.h"
 
 #include "window/ChannelPanel.h"
+#include "window/PerformanceTest.h"
 #include "window/TfrmFreqSlider.h"
 
 #include <QAction>
@@ -36,4 +37,18 @@ void TfrmGenerator::FreqSlider1Click() {
     // The slider sets constant frequencies: both channels leave Sweep, with their layout.
     for (Channel channel : quelmar::kChannels)
         panel(channel).constant->setChecked(true);
+}
+
+void TfrmGenerator::FrequencyDisplay1Click() {
+    if (companions_.display != nullptr)
+        toggleWindow(menuEntry("FrequencyDisplay1"), companions_.display);
+}
+
+void TfrmGenerator::WaveformDisplay1Click() {
+    if (companions_.scope != nullptr)
+        toggleWindow(menuEntry("WaveformDisplay1"), companions_.scope);
+}
+
+void TfrmGenerator::CompatibilityTest1Click() {
+    PerformanceTest(*this, PerformanceTest::standardSetup()).run();
 }

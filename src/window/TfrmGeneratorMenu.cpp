@@ -42,7 +42,7 @@ const Program VolumeControls[] = {
 
 void TfrmGenerator::createMainMenu() {
     buildMainMenu(*this);
-    for (const char* companion : {"FreqSlider1"})
+    for (const char* companion : {"FreqSlider1", "FrequencyDisplay1", "WaveformDisplay1"})
         menuEntry(companion)->setCheckable(true);
     menuEntry("MoreSoftware1")->setToolTip(QString::fromLatin1(SoftwarePage));
     connect(WaveDevice, &QComboBox::activated, this, &TfrmGenerator::WaveDeviceChange);

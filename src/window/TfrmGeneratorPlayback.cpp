@@ -260,9 +260,12 @@ bool TfrmGenerator::AudioOut1FillBuffer(uint8_t* Buffer, int& Size) {
         return false;
     }
     FillBusy = true;
+    emit outputBufferStarting();
     const std::int64_t ringBytes = std::int64_t(AudioOut1->NumBuffers()) * AudioOut1->BufferSize();
     const bool play =
         generator_.fillBuffer(Buffer, static_cast<std::size_t>(std::max(Size, 0)), ringBytes);
+    if (play)
+        emit outputBufferFilled(Buffer, Size);
     FillBusy = false;
     return play;
 }

@@ -6,7 +6,9 @@
 
 #include "window/generator_fixture.h"
 #include "window/TfrmFreqSlider.h"
+#include "window/TfrmFrequencyDisplay.h"
 #include "window/TfrmSettings.h"
+#include "window/TfrmWaveForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,14 +24,22 @@ public:
         window->attachOutputSettings(&settings);
         slider = new TfrmFreqSlider(*window);
         slider->attachOutputSettings(&settings);
+        scope = new TfrmWaveForm(*window);
         settings.FormCreate();
         CompanionWindows companions;
         companions.slider = slider;
         companions.openSlider = [this] { trigger("FreqSlider1"); };
+        display = new TfrmFrequencyDisplay(*window);
+        companions.display = display;
+        companions.scope = scope;
+        companions.openDisplay = [this] { trigger("FrequencyDisplay1"); };
         window->setCompanionWindows(companions);
         if (restore == Restore::Yes)
             window->loadStoredSettings();
         chooseRate(44100);
+        // A first start at 11025 Hz questions the reset's 10 kHz end frequency; tests look
+        // only at what they ask themselves.
+        window.dialogs().clear();
     }
 
     void chooseRate(int fs) {
@@ -43,5 +53,8 @@ public:
 
     GeneratorWindow window;
     TfrmSettings settings;
-    TfrmFreqSlider* slider = nullptr; // a tool window of the generator window
+    // Tool windows of the generator window, which deletes them.
+    TfrmFreqSlider* slider = nullptr;
+    TfrmFrequencyDisplay* display = nullptr;
+    TfrmWaveForm* scope = nullptr;
 };
