@@ -2,6 +2,7 @@
 
 #include "audio/TAudioOut.h"
 #include "storage/ExamplePresets.h"
+#include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
 #include "widgets/DialogService.h"
 #include "widgets/LocaleNumbers.h"
@@ -91,7 +92,7 @@ QString text(const char* latin1) {
 PerformanceTest::Setup PerformanceTest::standardSetup() {
     Setup setup;
     setup.presetFile =
-        QDir(QCoreApplication::applicationDirPath())
+        QDir(programDataFolder())
             .filePath(QString::fromUtf8(quelmar::kCompatibilityTestFileName.data(),
                                         qsizetype(quelmar::kCompatibilityTestFileName.size())));
 #ifdef Q_OS_WIN
