@@ -9,6 +9,7 @@
 // The device is the one QUELMAR_AUDIO selects: "null" for the null device (default here),
 // anything else PortAudio, e.g. through tests/support/with-pulseaudio.
 #include "audio/TAudioOut.h"
+#include "widgets/PictureListDelegate.h"
 #include "window/ChannelPanel.h"
 #include "window/TfrmFrequencyDisplay.h"
 #include "window/TfrmGenerator.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSlider>

@@ -66,6 +66,9 @@ TfrmFrequencyDisplay::TfrmFrequencyDisplay(TfrmGenerator& generator)
     // Creation: the run-time caption and the screen as the widest the display may grow.
     setWindowTitle(resText(ResId::CaptionFrequency));
     setMaximumWidth(screenWidth());
+    // Where no window manager places it, it opens in the middle of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
 
     // The frequency handlers and the channel-mode layout announce new frequencies; the fill
     // handler announces every buffer, so a sweep is followed as it plays.

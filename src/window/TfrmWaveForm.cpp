@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygonF>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 
@@ -92,6 +94,9 @@ TfrmWaveForm::TfrmWaveForm(TfrmGenerator& generator)
         addAction(entry);
     setWindowTitle(QStringLiteral("WaveForm"));
     setFixedSize(460, 447);
+    // Where no window manager places it, it opens in the middle of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     pbxScope = new ScopeScreen(*this, this);
     pbxScope->setObjectName("pbxScope");
     pbxScope->setGeometry(8, 8, 401, 401);
