@@ -25,8 +25,13 @@ public:
     // The channel count of the frames appended last.
     int channels() const { return channels_; }
     // A sample by its age order: index 0 is the oldest frame held, size() - 1 the newest.
+    // Called for every frame a picture shows: two subtractions instead of a division.
     float at(int channel, std::size_t index) const {
-        const std::size_t slot = (next_ + capacity_ - size_ + index) % capacity_;
+        std::size_t slot = next_ + (capacity_ - size_) + index; // below three capacities
+        if (slot >= capacity_)
+            slot -= capacity_;
+        if (slot >= capacity_)
+            slot -= capacity_;
         return samples_[channel][slot];
     }
 

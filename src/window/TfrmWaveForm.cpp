@@ -49,7 +49,7 @@ constexpr int HighestRate = 384000;
 // A screen of the longest time base at the highest rate, and as much again to find a trigger in.
 constexpr std::size_t RingFrames = std::size_t(2 * Divisions) * HighestRate / 10;
 // Repaints follow the buffers at most this often; the output must not wait for pictures.
-constexpr int RefreshMs = 40;
+constexpr int RefreshMs = 50;
 
 const QColor Lime(0, 255, 0);
 const QColor GridGreen(0, 128, 0);
