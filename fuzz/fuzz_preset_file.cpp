@@ -4,14 +4,29 @@
 #include "FuzzCheck.h"
 #include "storage/PresetFile.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 using namespace quelmar;
 
 namespace {
+
+// Whole-record comparisons by memcmp: compared byte by byte in instrumented code, they would
+// cost more than the reading under test.
+bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
+    return std::memcmp(a, b, size) == 0;
+}
+
+bool isEmptyBank(const MemoryBank& bank) {
+    static const MemoryPreset empty;
+    for (const MemoryPreset& preset : bank.memories()) {
+        if (!sameBytes(preset.image().data(), empty.image().data(), MemoryPreset::kRecordSize))
+            return false;
+    }
+    return true;
+}
 
 constexpr PresetText kTexts[] = {
     PresetText::Name,          PresetText::fInitLeft,      PresetText::fFinalLeft,
@@ -51,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(size >= kPresetFileSize);
         const std::vector<std::uint8_t> image = presetFileImage(contents.bank);
         FUZZ_CHECK(image.size() == kPresetFileSize);
-        FUZZ_CHECK(std::equal(image.begin(), image.end(), bytes.begin()));
+        FUZZ_CHECK(sameBytes(image.data(), data, kPresetFileSize));
         break;
     }
     case Kind::Old: {
@@ -61,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const MemoryPreset& preset = contents.bank.memories()[i];
             const auto record = bytes.subspan(kPresetHeaderSize + i * MemoryPreset::kOldRecordSize,
                                               MemoryPreset::kOldRecordSize);
-            FUZZ_CHECK(std::equal(record.begin(), record.end(), preset.image().begin()));
+            FUZZ_CHECK(sameBytes(record.data(), preset.image().data(), record.size()));
             FUZZ_CHECK(preset.item(PresetItem::PeakRmsL) == kConvertedCrestFactorItem);
             FUZZ_CHECK(preset.item(PresetItem::PeakRmsR) == kConvertedCrestFactorItem);
             FUZZ_CHECK(!preset.flag(PresetFlag::AsLeft));
@@ -70,12 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case Kind::Truncated:
         FUZZ_CHECK(size < kPresetFileSize && !contents.message.empty());
-        FUZZ_CHECK(contents.bank == MemoryBank());
+        FUZZ_CHECK(isEmptyBank(contents.bank));
         break;
     case Kind::Obsolete:
     case Kind::Foreign:
     case Kind::Unreadable:
-        FUZZ_CHECK(contents.bank == MemoryBank());
+        FUZZ_CHECK(isEmptyBank(contents.bank));
         break;
     }
     for (const MemoryPreset& preset : contents.bank.memories())
