@@ -1,6 +1,7 @@
 // Quelmar: a two-channel audio test-signal generator.
 #include "app/CommandLine.h"
 #include "app/HeadlessExport.h"
+#include "app/QtTranslation.h"
 #include "app/Startup.h"
 #include "storage/ProgramFolder.h"
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
         return exitCode;
     if (line.exportWave)
         return runHeadlessExport(line.exportRequest);
+    installQtGermanTranslation(app);
 
     ProgramWindows windows = createProgramWindows(line);
     return runMessageLoop(windows);

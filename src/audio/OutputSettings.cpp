@@ -51,6 +51,29 @@ bool readStoredValues(const SettingsKey& key, OutputSettings& s) {
            readString(key, "txtPort", s.port);
 }
 
+// The names the record is stored under, in the order they are read.
+const char* const StoredNames[] = {"Fs",
+                                   "Buffers",
+                                   "Quant",
+                                   "BufferSize",
+                                   "DisableSS",
+                                   "txtCorrectionFactor",
+                                   "cboCorrectionUnits",
+                                   "txtPort"};
+
+bool storesAnyOutputSetting(const SettingsKey& key) {
+    for (const char* name : StoredNames) {
+        if (key.contains(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+// A store that never held output settings (a first start) takes the CD rate the generator window
+// starts with; a store whose values are damaged takes the historic 11025 Hz.
+constexpr int FirstStartFsIndex = 3;   // 44100 Hz
+constexpr int DamagedStoreFsIndex = 1; // 11025 Hz
+
 } // namespace
 
 int OutputSettings::samplingRate() const {
@@ -73,8 +96,9 @@ quelmar::CorrectionUnit OutputSettings::correctionUnit() const {
 
 OutputSettings loadOutputSettings(const SettingsKey& key) {
     OutputSettings s;
+    const bool firstStart = !storesAnyOutputSetting(key);
     if (!readStoredValues(key, s)) {
-        s.fsIndex = 1;
+        s.fsIndex = firstStart ? FirstStartFsIndex : DamagedStoreFsIndex;
         s.buffersIndex = 2;
         s.bufferSizeIndex = 2;
         s.correctionText = QStringLiteral("0");

@@ -54,8 +54,10 @@ struct OutputSettings {
 // complete record: values are read in the order Fs, Buffers, Quant, BufferSize, DisableSS,
 // txtCorrectionFactor, cboCorrectionUnits, txtPort; the first one missing, of another kind or
 // outside its list ends the reading, and 11025 Hz, 4 buffers of 8192 bytes, correction "0" and
-// port "1193" apply. A quantisation that was not read is 16 bit, so the output always has a
-// format. fs and c are derived from what was loaded (an unreadable correction text becomes "0").
+// port "1193" apply. A store that holds none of these values (a first start) gets 44100 Hz
+// instead, the rate the generator window starts with. A quantisation that was not read is 16 bit,
+// so the output always has a format. fs and c are derived from what was loaded (an unreadable
+// correction text becomes "0").
 OutputSettings loadOutputSettings(const SettingsKey& key);
 
 // Writes all eight values; commit() on the key reports whether they reached the file.

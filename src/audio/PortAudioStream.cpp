@@ -1,5 +1,7 @@
 #include "audio/PortAudioStream.h"
 
+#include "audio/SoundLibraryDiagnostics.h"
+
 #include <portaudio.h>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ PortAudioSession::PortAudioSession() {
 }
 
 void PortAudioSession::initialise() {
+    quietSoundLibraryDiagnostics();
     error_.clear();
     const PaError result = Pa_Initialize();
     if (result != paNoError)

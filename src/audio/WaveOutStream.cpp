@@ -2,6 +2,7 @@
 
 #include "audio/NullWaveOutStream.h"
 #include "audio/PortAudioStream.h"
+#include "storage/ResourceText.h"
 
 #include <portaudio.h>
 
@@ -27,7 +28,7 @@ bool rescanOutputDevices(AudioBackend backend) {
 }
 
 QStringList outputDeviceListItems(AudioBackend backend) {
-    return QStringList{QStringLiteral("Windows Default")} + outputDeviceNames(backend);
+    return QStringList{resText(ResId::SystemDefaultDevice)} + outputDeviceNames(backend);
 }
 
 QString unsupportedFormatReason(const WaveFormat& format) {

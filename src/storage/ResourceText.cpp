@@ -149,6 +149,27 @@ QString resText(ResId id) {
         return QStringLiteral("Einstellungen vom rechten Kanal übernehmen");
     case ResId::CaptionStore:
         return QStringLiteral("Speichern");
+    case ResId::PresetsChangedCaption:
+        return QStringLiteral("Presets");
+    case ResId::PresetsChangedText:
+        return QStringLiteral("Die Presets wurden geändert. Als Presetdatei speichern?");
+    case ResId::ResetCaption:
+        return QStringLiteral("Einstellungen zurücksetzen");
+    case ResId::ResetText:
+        return QStringLiteral(
+            "Alle Einstellungen des Fensters auf die Standardwerte zurücksetzen?");
+    case ResId::SystemDefaultDevice:
+        return QStringLiteral("Systemstandard");
+    case ResId::NoVolumeControl:
+        return QStringLiteral("Es ist kein Programm zur Lautstärkeregelung installiert. Gesucht "
+                              "wurde nach: %1.");
+    case ResId::PageNotOpened:
+        return QStringLiteral("Die Seite %1 konnte nicht geöffnet werden. Ist ein Webbrowser "
+                              "installiert?");
+    case ResId::AboutCaption:
+        return QStringLiteral("Über %1");
+    case ResId::AboutDescription:
+        return QStringLiteral("Zweikanaliger Audio-Testsignalgenerator");
     case ResId::CaptionRename:
         return QStringLiteral("Umbenennen");
     case ResId::TitleOpenPresetFile:

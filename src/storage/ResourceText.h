@@ -29,6 +29,10 @@ enum class ResId {
     CdFormatText,
     AboveNyquistCaption,
     AboveNyquistText,
+    PresetsChangedCaption,
+    PresetsChangedText,
+    ResetCaption,
+    ResetText,
 
     // Output settings dialog.
     SettingsCaption,
@@ -39,6 +43,16 @@ enum class ResId {
 
     // Generator window.
     NoSoundCard,
+
+    // The output-device list's first entry, the system's default device.
+    SystemDefaultDevice,
+    // The View menu's volume control when none of the programs looked for (%1) is installed.
+    NoVolumeControl,
+    // A web page that could not be opened (no browser); %1 is its address.
+    PageNotOpened,
+    // The About window: its title (%1 the product name) and the line below the version.
+    AboutCaption,
+    AboutDescription,
 
     // Help pages that cannot be opened; %1 is the page's path or the topic number.
     HelpMissing,

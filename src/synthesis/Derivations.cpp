@@ -29,13 +29,13 @@ std::optional<std::int64_t> framesForDuration(double durationSeconds, std::int32
 
 RecalcStatus recalculateFrequencies(ChannelState& state, GeneratorValues& values,
                                     const FrequencyRequest& request) {
-    // The end frequency is checked in constant mode too: a channel switched to sweep later
-    // must not find an invalid one.
+    // A constant tone never reads its end frequency, and the user cannot see that field: only a
+    // sweep's end is checked. Switching to sweep runs this again with the end in force.
     if (!isValidFrequency(request.startHz, values.fs) ||
-        !isValidFrequency(request.endHz, values.fs))
+        (request.sweep && !isValidFrequency(request.endHz, values.fs)))
         return RecalcStatus::InvalidFrequency;
     const double startNorm = request.startHz * values.c / values.fs;
-    const double endNorm = request.endHz * values.c / values.fs;
+    const double endNorm = request.sweep ? request.endHz * values.c / values.fs : startNorm;
     // A correction factor of 0 or below would give no frequency (and the logarithm of a
     // negative one); refuse it like an invalid frequency.
     if (!(startNorm > 0.0) || !(endNorm > 0.0) || !std::isfinite(startNorm) ||

@@ -20,7 +20,8 @@ struct FrequencyRequest {
 
 enum class RecalcStatus {
     Ok,
-    // A start or end frequency of 0 or below, above fs / 2, or not a finite number.
+    // A start frequency (or a sweep's end frequency) of 0 or below, above fs / 2, or not a
+    // finite number. A constant tone's end frequency is not checked.
     InvalidFrequency,
     // A duration shorter than one frame, or so long that its frame count does not fit a
     // 64-bit counter (or not a finite number).

@@ -37,6 +37,12 @@ SuppressibleMessageText suppressibleMessageText(SuppressibleMessage message) {
     case SuppressibleMessage::AboveNyquistLimit:
         return {QStringLiteral("AboveNyquistLimit"), resText(ResId::AboveNyquistCaption),
                 resText(ResId::AboveNyquistText), ButtonsYesNo};
+    case SuppressibleMessage::PresetsChanged:
+        return {QStringLiteral("PresetsChanged"), resText(ResId::PresetsChangedCaption),
+                resText(ResId::PresetsChangedText), ButtonsYesNo | ButtonCancel};
+    case SuppressibleMessage::ResetSettings:
+        return {QStringLiteral("ResetSettings"), resText(ResId::ResetCaption),
+                resText(ResId::ResetText), ButtonsYesNo};
     }
     return {};
 }

@@ -17,7 +17,14 @@ DialogResult DontShowAgainDlg(const QString& message, const QString& caption,
                               const QString& flagName, DialogButtons buttons);
 
 // The suppressible messages of the program, each with its flag name, caption, text and buttons.
-enum class SuppressibleMessage { Performance, CdFormat, Welcome, AboveNyquistLimit };
+enum class SuppressibleMessage {
+    Performance,
+    CdFormat,
+    Welcome,
+    AboveNyquistLimit,
+    PresetsChanged, // Yes, No, Cancel: the memories were changed and are about to be replaced
+    ResetSettings,  // Yes, No: the reset of every setting of the window
+};
 
 struct SuppressibleMessageText {
     QString flagName;

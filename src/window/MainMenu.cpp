@@ -43,7 +43,7 @@ const MainMenuRow Rows[] = {
     {"View1", "WaveformDisplay1", "&Waveform Display", nullptr, "Ctrl+W", &G::WaveformDisplay1Click,
      true},
     {"View1", "N12", "-", nullptr, nullptr, nullptr},
-    {"View1", "WindowsVolumeControl1", "&Windows Volume Control", nullptr, nullptr,
+    {"View1", "WindowsVolumeControl1", "&Volume Control", "&Lautstärkeregelung", nullptr,
      &G::WindowsVolumeControl1Click},
 
     {"Presets1", "Presets1", "&Presets", "S&peicher", nullptr, nullptr},
@@ -68,7 +68,7 @@ const MainMenuRow Rows[] = {
     {"Presets1", "PresetRecallAutostart1", "Autostart Recalled Presets",
      "Autostart nach Speicheraufruf", nullptr, &G::PresetRecallAutostart1Click},
     {"Presets1", "rESETTOdEFAULT1", "&Reset current settings", "Einstellungen zurücksetzen",
-     "Ctrl+Z", &G::rESETTOdEFAULT1Click},
+     "Ctrl+Z", &G::resetAskedByUser},
 
     {"Recall1", "Recall1", "&Tools", "&Optionen", nullptr, nullptr},
     {"Recall1", "Compatibilitysettings1", "&Output Settings", "Soundkarteneinstellungen", "Ctrl+C",

@@ -1,6 +1,7 @@
 #include "window/TfrmAbout.h"
 
 #include "storage/ResourceText.h"
+#include "widgets/WebPages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +9,7 @@
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName("frmAbout");
-    setWindowTitle(QStringLiteral("About ") + resText(ResId::ProductName));
+    setWindowTitle(resText(ResId::AboutCaption).arg(resText(ResId::ProductName)));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     lblProductName = new QLabel(resText(ResId::ProductName), this);
@@ -19,11 +20,13 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     lblProductName->setFont(big);
     lblVersion = new QLabel(QStringLiteral("Version ") + QStringLiteral(QUELMAR_VERSION), this);
     lblVersion->setObjectName("lblVersion");
-    auto* description = new QLabel(QStringLiteral("Two-channel audio test-signal generator"), this);
+    auto* description = new QLabel(resText(ResId::AboutDescription), this);
     lblHomePage = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(HomePage), this);
     lblHomePage->setObjectName("lblHomePage");
-    lblHomePage->setOpenExternalLinks(true);
-    auto* close = new QPushButton(QStringLiteral("OK"), this);
+    // Opened by the program, so a desktop without a browser gets a message instead of silence.
+    connect(lblHomePage, &QLabel::linkActivated, this,
+            [](const QString& link) { openWebPage(link); });
+    auto* close = new QPushButton(resText(ResId::ButtonOkText), this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     for (QWidget* part : {static_cast<QWidget*>(lblProductName), static_cast<QWidget*>(lblVersion),

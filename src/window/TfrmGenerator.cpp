@@ -6,6 +6,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/DontShowAgainDlg.h"
 #include "widgets/EditExitFilter.h"
+#include "widgets/ElidedButton.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/LocaleNumbers.h"
 #include "widgets/PictureListDelegate.h"
@@ -141,10 +142,10 @@ void TfrmGenerator::createDurationAndPresets(QWidget* area) {
         makeControl<QGroupBox>(area, "GroupBox7", "Memory Presets", QRect(186, 458, 429, 84));
     for (int i = 0; i < 4; ++i) {
         const QString number = QString::number(i + 1);
-        auto* button = new QPushButton("Memory " + number, GroupBox7);
+        auto* button = new ElidedButton("Memory " + number, GroupBox7);
         button->setObjectName("Memory" + number);
         button->setGeometry(10 + i * 104, 28, 98, 40);
-        button->setToolTip("Recall Stored Preset (Right-click to Store)");
+        button->setHint("Recall Stored Preset (Right-click to Store)");
         Memory[i] = button;
         auto* menu = new QMenu(button);
         menu->setObjectName("PopupMenu" + number);

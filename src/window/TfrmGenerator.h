@@ -296,7 +296,20 @@ public:
     void loadExamplePresets(const QString& fileName);
     void LoadSweepSettings1Click();
     void SaveSweepSettingsAs1Click();
+    // The folder the preset and script file dialogs open in: that of the file last chosen in
+    // one of them, at first the program's folder, where the example presets lie.
+    QString fileDialogFolder() const;
+    void rememberChosenFile(const QString& fileName);
+    // Whether a store or rename changed the memories since they were last loaded or saved.
+    bool presetsChanged() const { return presetsChanged_; }
+    // Before the user's close or preset file replaces changed memories: asks whether to save
+    // them first. False when the user cancelled (also by cancelling the save dialog).
+    bool keepChangedPresets();
+    // The reset itself; the registry load runs it as its fallback, without a question.
     void rESETTOdEFAULT1Click();
+    // The menu's reset (Ctrl+Z, also the undo key of an edit): asks first, unless the user
+    // ticked the question away.
+    void resetAskedByUser();
 
     void SaveWaveFile1Click();
     // Writes one pass of the prepared signal; the caller prepares it first.
@@ -401,6 +414,10 @@ private:
     bool exportFrequenciesValid(QString& problem);
     void setSliderRange(const QString& minimum, const QString& maximum);
     quelmar::MemoryBank memoryBank_;
+    bool presetsChanged_ = false;
+    QString fileDialogFolder_;
+    // Writes the memories to a preset file the user chooses; false when cancelled or failed.
+    bool savePresetFileAsked();
     CompanionWindows companions_;
     QHash<QString, QVariant> carriedSettings_; // values of companion windows not attached
     // Not a child: the export disables this window, and Cancel must stay usable.

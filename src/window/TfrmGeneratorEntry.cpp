@@ -106,6 +106,11 @@ void TfrmGenerator::copyToRightIfSameAsLeft() {
 
 void TfrmGenerator::frequencyExit(Channel channel, FrequencyField field) {
     ChannelPanel& p = panel(channel);
+    // A constant tone hides its end frequency: the user can neither see nor fix it, so it is
+    // neither questioned nor changed. It is checked once the channel sweeps.
+    if (field == FrequencyField::End && p.constant->isChecked()) {
+        return;
+    }
     QLineEdit* edit = field == FrequencyField::Start ? p.fInit : p.fFinal;
     if (edit->text().isEmpty()) {
         edit->setText("0");

@@ -3,8 +3,11 @@
 #include "window/TfrmGenerator.h"
 
 #include "audio/TAudioOut.h"
+#include "storage/ResourceText.h"
 #include "widgets/ClickableLabel.h"
+#include "widgets/DialogService.h"
 #include "widgets/HelpTopics.h"
+#include "widgets/WebPages.h"
 #include "window/ChannelPanel.h"
 #include "window/MainMenu.h"
 #include "window/TfrmAbout.h"
@@ -12,7 +15,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,7 +50,7 @@ void TfrmGenerator::createMainMenu() {
     connect(WaveDevice, &QComboBox::activated, this, &TfrmGenerator::WaveDeviceChange);
     new ClickableLabel(lblFS, [this] { lblFSClick(); });
     new ClickableLabel(lblCorrectionAlert, [this] { lblFSClick(); });
-    new ClickableLabel(left().crestLabel, [] { QDesktopServices::openUrl(QUrl(RmsArticle)); });
+    new ClickableLabel(left().crestLabel, [] { openWebPage(QLatin1String(RmsArticle)); });
     new ClickableLabel(right().crestLabel, {});
     left().crestLabel->setCursor(Qt::WhatsThisCursor);
     right().crestLabel->setCursor(Qt::WhatsThisCursor);
@@ -100,17 +102,22 @@ void TfrmGenerator::Help1Click() {
 }
 
 void TfrmGenerator::MoreSoftware1Click() {
-    QDesktopServices::openUrl(QUrl(menuEntry("MoreSoftware1")->toolTip()));
+    openWebPage(menuEntry("MoreSoftware1")->toolTip());
 }
 
 void TfrmGenerator::WindowsVolumeControl1Click() {
+    QStringList lookedFor;
     for (const Program& program : VolumeControls) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program.name));
-        if (!path.isEmpty()) {
-            QProcess::startDetached(path, program.arguments);
+        const QString name = QString::fromLatin1(program.name);
+        lookedFor << name;
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty() && QProcess::startDetached(path, program.arguments))
             return;
-        }
     }
+    // Without any of them the entry would do nothing at all; say what would have opened.
+    dialogs().information(
+        resText(ResId::ProductName),
+        resText(ResId::NoVolumeControl).arg(lookedFor.join(QStringLiteral(", "))));
 }
 
 void TfrmGenerator::OpenNewGeneratorWindow1Click() {

@@ -4,6 +4,7 @@
 #include "audio/TAudioOut.h"
 #include "storage/PresetFile.h"
 #include "widgets/DialogService.h"
+#include "widgets/DontShowAgainDlg.h"
 #include "widgets/EditExitFilter.h"
 #include "widgets/PictureListDelegate.h"
 #include "window/ChannelPanel.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +110,7 @@ void TfrmGenerator::MemStore(int number) {
     memory->setFlag(PresetFlag::Loop, Loop->isChecked());
     memory->setFlag(PresetFlag::Mono, cboChannels->currentIndex() == 0);
     memory->setFlag(PresetFlag::AsLeft, chkAsLeft->isChecked());
+    presetsChanged_ = true;
 }
 
 void TfrmGenerator::recallRecord(const MemoryPreset& record, bool wholeRecord) {
@@ -193,8 +197,12 @@ void TfrmGenerator::endRename(int number) {
     // Return and the focus leaving the edit both end the rename; only the first one counts.
     if (!edit->isEnabled())
         return;
+    MemoryPreset* memory = memoryBank_.memory(number);
+    const std::string name = utf8(edit->text());
+    if (memory->text(PresetText::Name) != name)
+        presetsChanged_ = true;
     Memory[number - 1]->setText(edit->text());
-    memoryBank_.memory(number)->setText(PresetText::Name, utf8(edit->text()));
+    memory->setText(PresetText::Name, name);
     btnON->setDefault(true);
     edit->setEnabled(false);
     edit->hide();
@@ -223,6 +231,7 @@ PresetFileContents::Kind TfrmGenerator::LoadSettings(const QString& fileName) {
         memoryBank_ = contents.bank;
         for (int i = 0; i < MemoryBank::kMemoryCount; ++i)
             Memory[i]->setText(textOf(memoryBank_.memories()[i], PresetText::Name));
+        presetsChanged_ = false;
         break;
     case Kind::Old:
         for (Channel channel : quelmar::kChannels)
@@ -236,6 +245,7 @@ PresetFileContents::Kind TfrmGenerator::LoadSettings(const QString& fileName) {
             memoryBank_.memory(number)->setText(PresetText::Name, record.text(PresetText::Name));
             MemStore(number);
         }
+        presetsChanged_ = false;
         break;
     case Kind::Obsolete:
         showPresetMessage(contents.message);
@@ -257,31 +267,76 @@ void TfrmGenerator::loadExamplePresets(const QString& fileName) {
     memoryBank_ = contents.bank;
     for (int i = 0; i < MemoryBank::kMemoryCount; ++i)
         Memory[i]->setText(textOf(memoryBank_.memories()[i], PresetText::Name));
+    presetsChanged_ = false;
+}
+
+QString TfrmGenerator::fileDialogFolder() const {
+    return fileDialogFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : fileDialogFolder_;
+}
+
+void TfrmGenerator::rememberChosenFile(const QString& fileName) {
+    if (!fileName.isEmpty())
+        fileDialogFolder_ = QFileInfo(fileName).absolutePath();
 }
 
 void TfrmGenerator::LoadSweepSettings1Click() {
     StopAtOnce();
-    const QString fileName = dialogs().askFileName({FileDialogMode::Open, dialogTitles.OpenDialog1,
-                                                    QStringLiteral("Quelmar Presets (*.qlm)"),
-                                                    QStringLiteral("qlm"), QString(), this});
+    if (!keepChangedPresets())
+        return;
+    const QString fileName = dialogs().askFileName(
+        {FileDialogMode::Open, dialogTitles.OpenDialog1, QStringLiteral("Quelmar Presets (*.qlm)"),
+         QStringLiteral("qlm"), fileDialogFolder(), this});
+    rememberChosenFile(fileName);
     if (!fileName.isEmpty())
         LoadSettings(fileName);
 }
 
 void TfrmGenerator::SaveSweepSettingsAs1Click() {
     StopAtOnce();
-    const QString fileName = dialogs().askFileName({FileDialogMode::Save, dialogTitles.SaveDialog2,
-                                                    QStringLiteral("QLM presets (*.qlm)"),
-                                                    QStringLiteral("qlm"), QString(), this});
+    savePresetFileAsked();
+}
+
+bool TfrmGenerator::savePresetFileAsked() {
+    const QString fileName = dialogs().askFileName(
+        {FileDialogMode::Save, dialogTitles.SaveDialog2, QStringLiteral("QLM presets (*.qlm)"),
+         QStringLiteral("qlm"), fileDialogFolder(), this});
+    rememberChosenFile(fileName);
     if (fileName.isEmpty())
-        return;
+        return false;
     const quelmar::PresetFileSaveResult result =
         quelmar::writePresetFile(fileName.toStdString(), memoryBank_);
-    if (!result.ok())
+    if (!result.ok()) {
         dialogs().error(QStringLiteral("Quelmar"), QString::fromStdString(result.error));
+        return false;
+    }
+    presetsChanged_ = false;
+    return true;
+}
+
+bool TfrmGenerator::keepChangedPresets() {
+    // A hidden window runs a script or an export from the command line: nobody to ask.
+    if (!presetsChanged_ || !isVisible())
+        return true;
+    switch (DontShowAgainDlg(SuppressibleMessage::PresetsChanged)) {
+    case DialogResult::Yes:
+        // A save that is cancelled or fails keeps the memories where they are.
+        return savePresetFileAsked();
+    case DialogResult::Cancel:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // --- Reset -------------------------------------------------------------------------------------
+
+void TfrmGenerator::resetAskedByUser() {
+    // Ctrl+Z is also the undo key users press in an edit; a ticked box brings back the reset
+    // without a question.
+    const DialogResult answer = DontShowAgainDlg(SuppressibleMessage::ResetSettings);
+    if (answer == DialogResult::Yes || answer == DialogResult::None)
+        rESETTOdEFAULT1Click();
+}
 
 void TfrmGenerator::rESETTOdEFAULT1Click() {
     for (Channel channel : quelmar::kChannels) {

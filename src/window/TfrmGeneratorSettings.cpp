@@ -5,6 +5,7 @@
 #include "widgets/PictureListDelegate.h"
 #include "window/ChannelPanel.h"
 #include "window/TfrmGenerator.h"
+#include "window/TfrmSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -352,6 +353,7 @@ void TfrmGenerator::loadStoredSettings() {
         memoryBank_.memory(number)->setText(quelmar::PresetText::Name,
                                             "Memory " + std::to_string(number));
     }
+    presetsChanged_ = false;
 }
 
 bool TfrmGenerator::saveStoredSettings() {
@@ -370,6 +372,10 @@ bool TfrmGenerator::saveStoredSettings() {
         const QString savedName = value.savedName ? QString::fromLatin1(value.savedName) : name;
         writeValue(key, savedName, value.kind, *current);
     }
+    // The output settings are written when their dialog closes; a user who never opens it would
+    // otherwise start on the fallbacks every time.
+    if (outputSettings_)
+        storeOutputSettings(outputSettings_->outputSettings(), key);
     if (!key.commit()) {
         qWarning("Quelmar: the settings could not be saved: %s", qUtf8Printable(key.errorText()));
         return false;
@@ -383,6 +389,10 @@ void TfrmGenerator::FormClose() {
 }
 
 void TfrmGenerator::closeEvent(QCloseEvent* event) {
+    if (!keepChangedPresets()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

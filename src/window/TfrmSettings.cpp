@@ -7,10 +7,10 @@
 #include "synthesis/Numbers.h"
 #include "widgets/EditExitFilter.h"
 #include "widgets/HelpTopics.h"
+#include "widgets/WebPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -244,7 +244,7 @@ void TfrmSettings::Button1Click() {
 }
 
 void TfrmSettings::Label7Click() {
-    QDesktopServices::openUrl(QUrl(QLatin1String(CentArticleUrl)));
+    openWebPage(QLatin1String(CentArticleUrl));
 }
 
 void limitFrequencyEdits(std::initializer_list<QLineEdit*> edits, int fs) {

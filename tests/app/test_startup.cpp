@@ -162,7 +162,7 @@ TEST(CommandLineTexts, HelpAndVersionNameTheProgram) {
     EXPECT_TRUE(commandLineHelp().contains("--version"));
     EXPECT_EQ(versionText(), QString("Quelmar ") + QUELMAR_VERSION + "\n");
     // The tests run on the null device: the system default entry, then its one output.
-    EXPECT_EQ(deviceListText(), "Windows Default\nNull output\n");
+    EXPECT_EQ(deviceListText(), "Systemstandard\nNull output\n");
 }
 
 // ---- the start-up picture --------------------------------------------------------------------

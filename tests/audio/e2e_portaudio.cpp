@@ -119,7 +119,7 @@ TEST(PortAudioOutput, DeviceListNamesTheOutputsAndNumbersThem) {
     const QStringList names = outputDeviceNames(AudioBackend::PortAudio);
     ASSERT_FALSE(names.isEmpty());
     EXPECT_TRUE(names.contains("pulse")) << names.join(", ").toStdString();
-    EXPECT_EQ(outputDeviceListItems(AudioBackend::PortAudio).first(), "Windows Default");
+    EXPECT_EQ(outputDeviceListItems(AudioBackend::PortAudio).first(), "Systemstandard");
 
     // Every listed device can be chosen by its number; one past the end cannot.
     TAudioOut out(AudioBackend::PortAudio);

@@ -432,7 +432,7 @@ TEST(StreamProtocol, DestroyingAPlayingComponentStopsIt) {
 TEST(DeviceList, NullDeviceListsOneOutput) {
     EXPECT_EQ(outputDeviceNames(AudioBackend::Null), QStringList({"Null output"}));
     EXPECT_EQ(outputDeviceListItems(AudioBackend::Null),
-              QStringList({"Windows Default", "Null output"}));
+              QStringList({"Systemstandard", "Null output"}));
 }
 
 TEST(DeviceList, EnvironmentChoosesTheNullDevice) {

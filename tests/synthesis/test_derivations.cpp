@@ -58,6 +58,25 @@ TEST(FrequencyRecalculation, ConstantModeLeavesTheRunningIncrementToGlide) {
     EXPECT_EQ(values.TotalSamples, 220500);
 }
 
+// A constant tone plays its start frequency whatever the hidden end field holds: the field is
+// not shown, so a value there that no sweep could play must not refuse the tone.
+TEST(FrequencyRecalculation, ConstantToneIgnoresItsEndFrequency) {
+    const double ends[] = {10000.0, 4000.5, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN()};
+    for (const double end : ends) {
+        SCOPED_TRACE(end);
+        ChannelState state;
+        GeneratorValues values;
+        values.fs = 8000;
+        ASSERT_EQ(recalculateFrequencies(state, values, {1000.0, end, 1.0, false, true}),
+                  RecalcStatus::Ok);
+        EXPECT_DOUBLE_EQ(state.StartNorm, 1000.0 / 8000.0);
+        EXPECT_EQ(state.EndNorm, state.StartNorm);
+        // The same end refuses a sweep.
+        EXPECT_EQ(recalculateFrequencies(state, values, {1000.0, end, 1.0, true, true}),
+                  RecalcStatus::InvalidFrequency);
+    }
+}
+
 TEST(FrequencyRecalculation, CorrectionFactorScalesEveryFrequency) {
     ChannelState state;
     GeneratorValues values;
@@ -81,8 +100,8 @@ TEST(FrequencyRecalculation, InvalidValuesDeriveNothing) {
     const Case cases[] = {
         {"start 0", {0.0, 1000.0, 1.0, false, false}, 1.0, RecalcStatus::InvalidFrequency},
         {"start negative", {-5.0, 1000.0, 1.0, false, false}, 1.0, RecalcStatus::InvalidFrequency},
-        {"end above fs/2 in constant mode",
-         {1000.0, 22050.5, 1.0, false, false},
+        {"end above fs/2 in a sweep",
+         {1000.0, 22050.5, 1.0, true, false},
          1.0,
          RecalcStatus::InvalidFrequency},
         {"start not a number",

@@ -91,7 +91,7 @@ const ShortcutCase ShortcutCases[] = {
      Qt::ControlModifier | Qt::AltModifier | Qt::Key_R, false, true,
      [](World& w) {
          EXPECT_EQ(w.window().WaveDevice->currentIndex(), 0);
-         EXPECT_EQ(w.window().WaveDevice->itemText(0), "Windows Default");
+         EXPECT_EQ(w.window().WaveDevice->itemText(0), "Systemstandard");
          EXPECT_EQ(w.window().AudioOut1->WaveDevice(), TAudioOut::WAVE_MAPPER);
      }},
     {"Help1", "&Hilfe", Qt::Key_F1, false, false,
@@ -181,7 +181,7 @@ TEST(MainMenu, DeviceListStartsWithTheSystemDefaultAndHandsTheChoiceToTheOutput)
     TfrmGenerator& window = *generator;
     const QStringList items = outputDeviceListItems(window.AudioOut1->Backend());
     ASSERT_EQ(window.WaveDevice->count(), items.size());
-    EXPECT_EQ(window.WaveDevice->itemText(0), "Windows Default");
+    EXPECT_EQ(window.WaveDevice->itemText(0), "Systemstandard");
     EXPECT_EQ(window.WaveDevice->currentIndex(), 0);
     EXPECT_EQ(window.AudioOut1->WaveDevice(), TAudioOut::WAVE_MAPPER);
     ASSERT_GE(items.size(), 2);
