@@ -257,7 +257,8 @@ public:
     // --- Persistence: stored settings, memory presets, preset files, wave export, reset -------
     // Restores the stored settings into the controls and fills the four memories with them.
     void loadStoredSettings();
-    // Writes the settings; false (with a warning on stderr) when the store cannot be written.
+    // Writes the settings, and the output settings in force; false (with a warning on stderr)
+    // when the store cannot be written.
     bool saveStoredSettings();
     // Stops the output and saves the settings; the close of the window runs it.
     void FormClose();

@@ -183,15 +183,14 @@ TEST_F(HeadlessExport, EachExamplePresetGivesAWaveFileOfItsLength) {
 }
 
 TEST_F(HeadlessExport, ConstantExamplesExportAtTheFirstStartRate) {
-    // A new user has no stored output settings, so the rate falls back to 11025 Hz; the set-ups
-    // that are no sweep must still export there (their end frequency is checked too).
+    // A new user has no stored output settings, so the rate is the first start's 44100 Hz.
     for (const char* memory : {"1", "3", "4"}) {
         SCOPED_TRACE(memory);
         const QString out = path(QString("first%1.wav").arg(memory));
         const Run result =
             run({"--export", out, "--preset", shipped("Beispiele.qlm"), "--memory", memory});
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-        EXPECT_EQ(headerOf(out).rate, 11025u);
+        EXPECT_EQ(headerOf(out).rate, 44100u);
     }
 }
 

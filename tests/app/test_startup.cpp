@@ -1,6 +1,7 @@
 // Start-up: the command-line rules, the start-up picture's fade and wait, and the windows the
 // start-up creates.
 #include "app/CommandLine.h"
+#include "app/QtTranslation.h"
 #include "app/Startup.h"
 #include "app/TfrmStartSplash.h"
 #include "support/ScriptedDialogService.h"
@@ -165,6 +166,13 @@ TEST(CommandLineTexts, HelpAndVersionNameTheProgram) {
     EXPECT_EQ(deviceListText(), "Systemstandard\nNull output\n");
 }
 
+TEST(QtTranslation, StandardDialogsSpeakGermanBesideTheProgramsMessages) {
+    ASSERT_TRUE(installQtGermanTranslation(*QCoreApplication::instance()))
+        << "Qt's German translation is not installed (qt6-translations-l10n)";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "Datei&name:");
+}
+
 // ---- the start-up picture --------------------------------------------------------------------
 
 TEST(StartSplash, IsTheProgramsPictureWithWhiteLeftOut) {
@@ -236,10 +244,9 @@ TEST(ProgramStart, TheMessageLoopAsksTheWelcomeQuestionAndEndsWhenTheGeneratorCl
         const char* store;
         std::size_t questions;
     };
-    // A first start restores the reset settings, whose end frequency lies above half the
-    // default rate; that question is kept away here.
-    for (const Case& c : {Case{"[General]\nAboveNyquistLimit=1\n", 1u},
-                          Case{"[General]\nWelcome=0\nAboveNyquistLimit=1\n", 0u}}) {
+    // An empty store is a new user's first start: the welcome question is all that is asked
+    // (no question about an end frequency nobody typed), and the window runs at 44.1 kHz.
+    for (const Case& c : {Case{"", 1u}, Case{"[General]\nWelcome=0\n", 0u}}) {
         SCOPED_TRACE(c.store);
         TempSettingsFolder folder;
         folder.writeFile(c.store);
@@ -250,11 +257,38 @@ TEST(ProgramStart, TheMessageLoopAsksTheWelcomeQuestionAndEndsWhenTheGeneratorCl
         QTimer::singleShot(0, [&] { windows.generator->close(); });
         EXPECT_EQ(runMessageLoop(windows), 0);
         EXPECT_FALSE(windows.generator->isVisible());
-        EXPECT_EQ(windows.generator->lblFS->text(), samplingRateCaption(11025))
+        EXPECT_EQ(windows.generator->lblFS->text(), samplingRateCaption(44100))
             << "the shown window's label names the loaded rate";
+        EXPECT_EQ(windows.generator->generator().values().fs, 44100);
+        for (Channel channel : quelmar::kChannels)
+            EXPECT_EQ(windows.generator->panel(channel).fFinal->text(), "10000");
         ASSERT_EQ(dialogs.asked().size(), c.questions);
         if (c.questions)
             EXPECT_EQ(dialogs.asked()[0].caption, "Willkommen");
+        // The window's close wrote the output settings too, so the next start finds its rate.
+        EXPECT_EQ(folder.readValue("Fs"), "3");
+        EXPECT_EQ(folder.readValue("Buffers"), "2");
+    }
+}
+
+TEST(ProgramStart, AStoreWithoutOutputSettingsStartsAt44100AndADamagedOneAt11025) {
+    struct Case {
+        const char* store;
+        int fs;
+    };
+    const Case cases[] = {
+        {"[General]\nWelcome=1\n", 44100},            // only other values: never written
+        {"[General]\nWelcome=1\nBuffers=1\n", 11025}, // written once, Fs lost since
+        {"[General]\nWelcome=1\nFs=x\n", 11025},      // Fs of another kind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        TempSettingsFolder folder;
+        folder.writeFile(c.store);
+        ScriptedDialogService dialogs;
+        ProgramWindows windows = createProgramWindows(parseCommandLine({"/nosplash"}));
+        EXPECT_EQ(windows.settings->fs(), c.fs);
+        EXPECT_EQ(windows.generator->generator().values().fs, c.fs);
     }
 }
 
@@ -277,7 +311,7 @@ protected:
 
 TEST_F(LinkedWindows, TheGeneratorFollowsTheDialogFromTheStart) {
     TfrmGenerator& generator = *windows.generator;
-    EXPECT_EQ(generator.generator().values().fs, 11025) << "the loaded rate reached the generator";
+    EXPECT_EQ(generator.generator().values().fs, 44100) << "the loaded rate reached the generator";
     generator.left().fInit->setText("5000");
     generator.right().fFinal->setText("3000");
 

@@ -81,6 +81,10 @@ TEST(SuppressibleMessages, EachHasItsOwnFlagAndButtons) {
         {SuppressibleMessage::CdFormat, "CDformat", "Hinweis", ButtonsYesNo},
         {SuppressibleMessage::Welcome, "Welcome", "Willkommen", ButtonsYesNo},
         {SuppressibleMessage::AboveNyquistLimit, "AboveNyquistLimit", "Information", ButtonsYesNo},
+        {SuppressibleMessage::PresetsChanged, "PresetsChanged", "Presets",
+         ButtonsYesNo | ButtonCancel},
+        {SuppressibleMessage::ResetSettings, "ResetSettings", "Einstellungen zurücksetzen",
+         ButtonsYesNo},
     };
     TempSettingsFolder folder;
     ScriptedDialogService dialogs;
@@ -95,7 +99,7 @@ TEST(SuppressibleMessages, EachHasItsOwnFlagAndButtons) {
     // Ticking one message's box suppresses that message only.
     for (const Row& row : rows)
         EXPECT_EQ(folder.readValue(row.flag), "1") << row.flag;
-    EXPECT_EQ(dialogs.asked().size(), 4u);
+    EXPECT_EQ(dialogs.asked().size(), std::size(rows)) << "each message was shown once";
 }
 
 TEST(SuppressibleMessages, AnUnwritableStoreStillReturnsTheUsersAnswer) {

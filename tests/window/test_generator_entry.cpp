@@ -305,7 +305,7 @@ TEST_P(Entry, OutputSettingsDialogSetsRateLabelsAndLimits) {
     window->attachOutputSettings(&settings);
     settings.FormCreate();
     window->FormActivate();
-    EXPECT_EQ(window->lblFS->text(), local("fs=11.025kHz")) << "the store's fallback rate";
+    EXPECT_EQ(window->lblFS->text(), local("fs=44.1kHz")) << "a first start's rate";
     EXPECT_FALSE(window->lblCorrectionAlert->isVisibleTo(window.operator->()));
 
     window.chooseStereo(true);

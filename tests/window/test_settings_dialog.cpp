@@ -71,8 +71,11 @@ const LoadCase loadCases[] = {
      "fS=4\nBUFFERS=0\nquant=1\nbuffersize=5\ndisabless=0\ntxtcorrectionfactor=1\n"
      "CBOCORRECTIONUNITS=1\nTXTPORT=5000\n",
      4, 0, 1, 5, false, "1", 1, "5000", 48000, centOne},
-    // A store never written by the dialog: the fallbacks, and 16 bit so the output has a format.
-    {"Empty", "", 1, 2, 0, 2, true, "0", 0, "1193", 11025, 1.0},
+    // A store that never held output settings (a first start): the fallbacks at the CD rate the
+    // generator window starts with, and 16 bit so the output has a format.
+    {"Empty", "", 3, 2, 0, 2, true, "0", 0, "1193", 44100, 1.0},
+    {"OnlyOtherValues", "Welcome=1\nDuration=5\n", 3, 2, 0, 2, true, "0", 0, "1193", 44100, 1.0},
+    // Output settings written once and damaged since: the historic fallback rate.
     {"NoFs", "Buffers=0\nQuant=1\n", 1, 2, 0, 2, true, "0", 0, "1193", 11025, 1.0},
     {"FsOutsideItsList", "Fs=10\nBuffers=0\nQuant=1\n", 1, 2, 0, 2, true, "0", 0, "1193", 11025,
      1.0},
@@ -261,7 +264,7 @@ TEST_P(Changes, ASamplingRateSelectedByProgramRunsNoHandler) {
     dialog.cboFsList->setCurrentIndex(0);
     dialog.cboQuant->setCurrentIndex(1);
     EXPECT_EQ(off.count(), 0);
-    EXPECT_EQ(dialog.fs(), 11025) << "until its handler runs";
+    EXPECT_EQ(dialog.fs(), 44100) << "until its handler runs";
     dialog.cboFsListChange();
     EXPECT_EQ(dialog.fs(), 8000);
 }
@@ -278,7 +281,7 @@ TEST_P(Changes, BufferAndQuantisationChangesSwitchOffAndKeepTheRate) {
     EXPECT_EQ(s.bufferSize(), 2048);
     EXPECT_EQ(s.bufferCount(), 3);
     EXPECT_EQ(s.quantisation(), 24);
-    EXPECT_EQ(s.samplingRate(), 11025);
+    EXPECT_EQ(s.samplingRate(), 44100);
 }
 
 TEST_P(Changes, TheStreamingComponentGetsTheChosenRateFormatAndBuffers) {

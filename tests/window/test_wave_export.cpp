@@ -167,7 +167,7 @@ TEST_F(WaveExportFile, TheCdQuestionSwitchesToStereo16Bit44100Hz) {
     GeneratorWindow window;
     TfrmSettings settings;
     window->attachOutputSettings(&settings);
-    settings.FormCreate(); // a first start: 11025 Hz, mono window
+    settings.FormCreate(); // a first start: 44100 Hz, mono window
     window.dialogs().answer(DialogResult::Yes);
     window.dialogs().answerFile(QString()); // then the save dialog is cancelled
     window->SaveWaveFile1Click();
