@@ -298,7 +298,7 @@ public:
     void LoadSweepSettings1Click();
     void SaveSweepSettingsAs1Click();
     // The folder the preset and script file dialogs open in: that of the file last chosen in
-    // one of them, at first the program's folder, where the example presets lie.
+    // one of them, at first the program's data folder, where the example presets lie.
     QString fileDialogFolder() const;
     void rememberChosenFile(const QString& fileName);
     // Whether a store or rename changed the memories since they were last loaded or saved.

@@ -3,6 +3,7 @@
 // the handlers the same input by the user runs, so everything derived follows.
 #include "audio/TAudioOut.h"
 #include "storage/PresetFile.h"
+#include "storage/ProgramFolder.h"
 #include "widgets/DialogService.h"
 #include "widgets/DontShowAgainDlg.h"
 #include "widgets/EditExitFilter.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -271,7 +271,7 @@ void TfrmGenerator::loadExamplePresets(const QString& fileName) {
 }
 
 QString TfrmGenerator::fileDialogFolder() const {
-    return fileDialogFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : fileDialogFolder_;
+    return fileDialogFolder_.isEmpty() ? programDataFolder() : fileDialogFolder_;
 }
 
 void TfrmGenerator::rememberChosenFile(const QString& fileName) {

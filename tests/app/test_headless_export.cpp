@@ -337,8 +337,8 @@ TEST_F(HeadlessExport, WritesWhereverOutLeads) {
         EXPECT_EQ(result.errors, "");
         const QByteArray bytes = c.arrivesIn.isEmpty() ? result.output : contentsOf(c.arrivesIn);
         const WaveHeader header = headerOfBytes(bytes);
-        // The first start's set-up: 10 s of mono at 11025 Hz and 16 bits.
-        EXPECT_EQ(header.dataBytes, 10u * 11025u * 2u);
+        // The first start's set-up: 10 s of mono at 44100 Hz and 16 bits.
+        EXPECT_EQ(header.dataBytes, 10u * 44100u * 2u);
         EXPECT_EQ(header.fileBytes, 44 + qint64(header.dataBytes));
         if (!c.arrivesIn.isEmpty())
             EXPECT_TRUE(result.output.isEmpty());

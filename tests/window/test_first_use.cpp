@@ -5,6 +5,7 @@
 #include "window/generator_fixture.h"
 
 #include "audio/TAudioOut.h"
+#include "storage/ProgramFolder.h"
 #include "widgets/ElidedButton.h"
 #include "widgets/WebPages.h"
 #include "window/TfrmAbout.h"
@@ -317,9 +318,8 @@ TEST(FileDialogs, StartInTheProgramsFolderThenWhereTheLastFileWasChosen) {
     window->LoadSweepSettings1Click();
     const auto& asked = window.dialogs().asked();
     ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(asked[0].initialPath, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(asked[1].initialPath, QCoreApplication::applicationDirPath())
-        << "a cancelled dialog chose nothing";
+    EXPECT_EQ(asked[0].initialPath, programDataFolder());
+    EXPECT_EQ(asked[1].initialPath, programDataFolder()) << "a cancelled dialog chose nothing";
     EXPECT_EQ(asked[2].initialPath, QFileInfo(saved).absolutePath());
 }
 
