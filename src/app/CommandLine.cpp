@@ -65,6 +65,15 @@ CommandLine parseCommandLine(const QStringList& arguments,
             } else if (argument == QLatin1String("--version")) {
                 line.action = CommandLine::Action::ShowVersion;
                 return line;
+            } else if (argument == QLatin1String("--check-script")) {
+                if (std::next(it) == arguments.end()) {
+                    line.action = CommandLine::Action::Error;
+                    line.error = QStringLiteral("option %1 needs a value").arg(argument);
+                    return line;
+                }
+                line.action = CommandLine::Action::CheckScript;
+                line.checkScriptFile = *++it;
+                return line;
             } else if (argument == QLatin1String("--list-devices")) {
                 line.action = CommandLine::Action::ListDevices;
                 return line;
@@ -106,7 +115,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
 QString commandLineHelp() {
     return QStringLiteral(
-        "Usage: quelmar [OPTION] [/nosplash | FILE.qlm]\n"
+        "Usage: quelmar [OPTION] [/nosplash | FILE.qlm | FILE.qls]\n"
         "       quelmar --send MSG [WPARAM [LPARAM]] [--to PID]\n"
         "       quelmar --export OUT.wav [--preset FILE.qlm] [--memory N] [--rate HZ]\n"
         "               [--bits 16|24]\n"
@@ -116,6 +125,13 @@ QString commandLineHelp() {
         "  --help          show this help and end\n"
         "  --version       show the program's version and end\n"
         "  --list-devices  show the output devices as the window lists them, and end\n"
+        "  --check-script FILE.qls\n"
+        "                  read the script without playing it and print one line per\n"
+        "                  problem (FILE:LINE: text); exit status 0 when there is none\n"
+        "\n"
+        "  FILE.qls        play the script without the generator window and end with it:\n"
+        "                  exit status 0 when it ended by end, Next or Cancel, 1 when it\n"
+        "                  ended on an error (one line on standard error)\n"
         "\n"
         "  --export OUT.wav   write one pass of the signal into a wave file, without a window:\n"
         "                     the stored settings, or memory N (default 1) of the preset file;\n"

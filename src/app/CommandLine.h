@@ -12,6 +12,7 @@
 // followed by its value) writes a wave file without a window (app/HeadlessExport.h).
 // "--send MSG [WPARAM [LPARAM]] [--to PID]" sends one numbered message to the running generators
 // and ends (app/RemoteSend.h).
+// "--check-script FILE.qls" reads a script without playing it and names its problems.
 
 #include "app/HeadlessExport.h"
 #include "app/RemoteSend.h"
@@ -21,7 +22,7 @@
 #include <QStringList>
 
 struct CommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, ListDevices, Send, Error };
+    enum class Action { Run, ShowHelp, ShowVersion, ListDevices, Send, CheckScript, Error };
     Action action = Action::Run;
     QString error;    // for Action::Error: what was wrong
     QString argument; // the first argument; empty when there is none
@@ -30,6 +31,8 @@ struct CommandLine {
     bool loadExamplePresets = true;
     QString scriptFile; // the argument when it names an existing script file
     QString presetFile; // the argument when it names an existing preset file
+
+    QString checkScriptFile; // for Action::CheckScript: the script to check
 
     bool exportWave = false; // --export was given
     HeadlessExportRequest exportRequest;

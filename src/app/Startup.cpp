@@ -2,6 +2,8 @@
 
 #include "app/GeneratorServices.h"
 #include "app/TfrmStartSplash.h"
+#include "scripting/ScriptCheck.h"
+#include "scripting/ScriptRunner.h"
 #include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
 #include "window/TfrmFreqSlider.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -45,8 +49,10 @@ void openCompanion(TfrmGenerator& generator, const char* entry) {
 
 ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() {
-    // The services and the dialog talk to the generator window, so they go first.
+    // The services, the interpreter and the dialog talk to the generator window, so they go
+    // first.
     services.reset();
+    scripts.reset();
     settings.reset();
     generator.reset();
 }
@@ -64,6 +70,8 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     TfrmGenerator* generator = windows.generator.get();
     // Then the script popup, the frequency slider, the About window and the waveform scope. The
     // companion windows are tool windows of the generator window and go with it.
+    windows.scripts = std::make_unique<ScriptRunner>(*generator);
+    windows.scripts->attachToGenerator();
     auto* slider = new TfrmFreqSlider(*generator);
     auto* scope = new TfrmWaveForm(*generator);
 
@@ -115,4 +123,20 @@ int runMessageLoop(ProgramWindows& windows) {
     windows.generator->FormActivate();
     windows.generator->askWelcomeQuestion();
     return QApplication::exec();
+}
+
+int runCommandLineScript(ProgramWindows& windows, const QString& fileName) {
+    // No generator window appears: the script window alone shows the run.
+    windows.generator->hide();
+    const CompanionWindows& companions = windows.generator->companions();
+    for (QWidget* companion : {companions.slider, companions.display}) {
+        if (companion != nullptr)
+            companion->hide();
+    }
+    const ScriptRunner::Result result = windows.scripts->Runscript(fileName);
+    if (result.succeeded())
+        return 0;
+    std::fprintf(stderr, "quelmar: %s\n",
+                 qPrintable(scriptProblemLine(fileName, {result.line, result.problem})));
+    return 1;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class GeneratorServices;
+class ScriptRunner;
 class TfrmGenerator;
 class TfrmSettings;
 
@@ -16,6 +17,7 @@ struct ProgramWindows {
     std::unique_ptr<TfrmGenerator> generator;
     std::unique_ptr<TfrmSettings> settings;
     std::unique_ptr<GeneratorServices> services; // bus, hot key, screen saver
+    std::unique_ptr<ScriptRunner> scripts;       // the interpreter with the script window
 
     ProgramWindows();
     ~ProgramWindows();
@@ -31,3 +33,8 @@ ProgramWindows createProgramWindows(const CommandLine& line);
 // window closes; returns the program's exit code. Other windows still open then do not keep the
 // program running.
 int runMessageLoop(ProgramWindows& windows);
+
+// Plays a script file named on the command line with the generator window hidden and returns
+// the program's exit code: 0 when the script ended by end, Next or Cancel, 1 (with one line on
+// standard error) when it ended on an error.
+int runCommandLineScript(ProgramWindows& windows, const QString& fileName);

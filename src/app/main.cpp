@@ -3,6 +3,7 @@
 #include "app/HeadlessExport.h"
 #include "app/QtTranslation.h"
 #include "app/Startup.h"
+#include "scripting/ScriptCheck.h"
 #include "storage/ProgramFolder.h"
 
 #include <algorithm>
@@ -57,6 +58,14 @@ bool answerCommandLine(const CommandLine& line, int& exitCode) {
         return true;
     case CommandLine::Action::Send:
         return false;
+    case CommandLine::Action::CheckScript: {
+        const ScriptCheckReport report = checkScript(line.checkScriptFile);
+        for (const ScriptProblem& problem : report.problems)
+            std::fprintf(stdout, "%s\n",
+                         qPrintable(scriptProblemLine(line.checkScriptFile, problem)));
+        exitCode = report.problems.empty() ? 0 : 1;
+        return true;
+    }
     case CommandLine::Action::Error:
         std::fprintf(stderr, "quelmar: %s\nTry 'quelmar --help'.\n", qPrintable(line.error));
         exitCode = 2;
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
     if (early.action == CommandLine::Action::ShowHelp ||
         early.action == CommandLine::Action::ShowVersion ||
         early.action == CommandLine::Action::ListDevices ||
+        early.action == CommandLine::Action::CheckScript ||
         (early.action == CommandLine::Action::Error && early.sendRequested)) {
         answerCommandLine(early, exitCode);
         return exitCode;
@@ -110,5 +120,7 @@ int main(int argc, char** argv) {
     installQtGermanTranslation(app);
 
     ProgramWindows windows = createProgramWindows(line);
+    if (!line.scriptFile.isEmpty())
+        return runCommandLineScript(windows, line.scriptFile);
     return runMessageLoop(windows);
 }

@@ -176,6 +176,32 @@ QString resText(ResId id) {
         return QStringLiteral("Presets öffnen");
     case ResId::TitleOpenScriptFile:
         return QStringLiteral("QLM Skript öffnen");
+    case ResId::TitleEditScriptFile:
+        return QStringLiteral("QLM Skript bearbeiten");
+    case ResId::ScriptWindowCaption:
+        return QStringLiteral("QLM-Skript");
+    case ResId::ScriptPauseText:
+        return QStringLiteral("Pause im Skript. Bitte bestätigen Sie mit OK.");
+    case ResId::ScriptInvalidCommand:
+        return QStringLiteral("Ungültiger Befehl in Zeile ");
+    case ResId::ScriptFileNotFound:
+        return QStringLiteral("FILE NOT FOUND: '%1'.");
+    case ResId::ScriptMemoryNotWhole:
+        return QStringLiteral("Zeile %1: %2\nDie Speichernummer \"%3\" ist keine ganze Zahl. Das "
+                              "Skript wurde beendet.");
+    case ResId::ScriptMemoryOutOfRange:
+        return QStringLiteral("Zeile %1: %2\nDie Speichernummer %3 liegt nicht zwischen 1 und 4. "
+                              "Das Skript wurde beendet.");
+    case ResId::ScriptDelayNotNumber:
+        return QStringLiteral("Zeile %1: %2\nDie Wartezeit \"%3\" ist keine Zahl. Das Skript "
+                              "wurde beendet.");
+    case ResId::ScriptFileNotOpened:
+        return QStringLiteral("Die Skriptdatei \"%1\" kann nicht geöffnet werden: %2");
+    case ResId::ScriptPresetNotRead:
+        return QStringLiteral("Zeile %1: %2\nDie Preset-Datei konnte nicht gelesen werden. Das "
+                              "Skript wurde beendet.");
+    case ResId::ScriptEditorNotOpened:
+        return QStringLiteral("Die Skriptdatei \"%1\" konnte nicht geöffnet werden: %2");
     case ResId::TitleSavePresetFile:
         return QStringLiteral("Presets speichern");
     case ResId::TitleSaveWaveFile:

@@ -94,6 +94,19 @@ enum class ResId {
     CaptionRename,        // Rename ... Rename3
     TitleOpenPresetFile,
     TitleOpenScriptFile,
+    TitleEditScriptFile,
+    // The script window and the interpreter's messages; %1 the line number, %2 the line, %3 the
+    // word at fault, or %1 a file's path and %2 the system's reason.
+    ScriptWindowCaption,
+    ScriptPauseText,
+    ScriptInvalidCommand,
+    ScriptFileNotFound,
+    ScriptMemoryNotWhole,
+    ScriptMemoryOutOfRange,
+    ScriptDelayNotNumber,
+    ScriptFileNotOpened,
+    ScriptPresetNotRead,
+    ScriptEditorNotOpened,
     TitleSavePresetFile,
     TitleSaveWaveFile,
     // Items 0 to 8 of the wave-function lists (MLS keeps its built-in text).

@@ -143,6 +143,8 @@ QString QtDialogService::askFileName(const FileDialogRequest& request) {
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.filter.isEmpty())
         dialog.setNameFilter(request.filter);
+    if (!request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(request.defaultExtension);
     if (!request.initialPath.isEmpty()) {

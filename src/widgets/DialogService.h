@@ -61,6 +61,9 @@ struct FileDialogRequest {
     // Folder or file the dialog starts with; empty for the current folder.
     QString initialPath;
     QWidget* parent = nullptr;
+    // A save dialog asks before it names an existing file; false where picking an existing file
+    // is as welcome as a new name.
+    bool confirmOverwrite = true;
 };
 
 class DialogService {

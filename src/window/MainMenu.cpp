@@ -30,6 +30,7 @@ const MainMenuRow Rows[] = {
     {"File1", "SaveSweepSettingsAs1", "&Save Presets As...", "Presets speichern", "Ctrl+S",
      &G::SaveSweepSettingsAs1Click},
     {"File1", "N1", "-", nullptr, nullptr, nullptr},
+    {"File1", "RunScript1", "&Run Script", "&Skript ausführen", "Ctrl+R", &G::RunScript1Click},
     {"File1", "OpenScriptEditor1", "&Open Script Editor", "Skripteditor öffnen", nullptr,
      &G::OpenScriptEditor1Click},
     {"File1", "N6", "-", nullptr, nullptr, nullptr},

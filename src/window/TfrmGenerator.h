@@ -233,6 +233,14 @@ public:
     void Exit1Click();
     void OpenNewGeneratorWindow1Click();
     void OpenScriptEditor1Click();
+    // Stops the output and asks for a script file, which runScript then plays.
+    void RunScript1Click();
+    // Set by the program at start-up: plays a script file to its end. The window itself knows no
+    // interpreter (scripting sits above it).
+    std::function<void(const QString&)> runScript;
+    // True while a script waits for a tone or a delay: the output's start sets it, its stop and
+    // the script window's Next clear it.
+    bool ScriptWaitFlag = false;
     void WindowsVolumeControl1Click();
     // Stops the output and opens the output settings (also the Nyquist question's Yes).
     void Compatibilitysettings1Click();

@@ -7,6 +7,7 @@
 #include "widgets/ClickableLabel.h"
 #include "widgets/DialogService.h"
 #include "widgets/HelpTopics.h"
+#include "widgets/ScriptEditorLauncher.h"
 #include "widgets/WebPages.h"
 #include "window/ChannelPanel.h"
 #include "window/MainMenu.h"
@@ -127,11 +128,19 @@ void TfrmGenerator::OpenNewGeneratorWindow1Click() {
 }
 
 void TfrmGenerator::OpenScriptEditor1Click() {
-    const QFileInfo editor(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/ScriptEditor"));
-    if (editor.isFile() && editor.isExecutable()) {
-        QProcess::startDetached(editor.absoluteFilePath(), {});
-    }
+    ScriptEditorLauncher().open(this);
+}
+
+void TfrmGenerator::RunScript1Click() {
+    // A script changes what a running signal depends on, so the output stops first.
+    AudioOut1->StopAtOnce();
+    FileDialogRequest request;
+    request.title = dialogTitles.OpenDialog2;
+    request.filter = QStringLiteral("QLM Script (*.qls);;All Files (*)");
+    request.parent = this;
+    const QString fileName = dialogs().askFileName(request);
+    if (!fileName.isEmpty() && runScript)
+        runScript(fileName);
 }
 
 void TfrmGenerator::About2Click() {

@@ -180,6 +180,7 @@ void TfrmGenerator::AudioOut1Start() {
     btnON->setDefault(false);
     playing_ = true;
     LED->setColour(AudioOut1->Dropouts() > 0 ? LedDropout : LedPlaying);
+    ScriptWaitFlag = true;
     // Each control's own enabled state is kept, so the stop gives back what the layout rules
     // had set (a right-channel field stays disabled in mono) instead of enabling everything.
     lockedControls_.clear();
@@ -204,6 +205,7 @@ void TfrmGenerator::AudioOut1Stop() {
     }
     playing_ = false;
     LED->setColour(LedStopped);
+    ScriptWaitFlag = false;
     for (const LockedControl& locked : lockedControls_) {
         locked.control->setEnabled(locked.wasEnabled);
     }

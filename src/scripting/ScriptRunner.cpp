@@ -1,0 +1,221 @@
+#include "scripting/ScriptRunner.h"
+
+#include "scripting/ScriptCheck.h"
+#include "scripting/ScriptFile.h"
+#include "storage/ResourceText.h"
+#include "synthesis/ScriptLine.h"
+#include "widgets/DialogService.h"
+#include "window/TfrmGenerator.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <optional>
+
+using quelmar::MemoryNumberReading;
+using quelmar::ScriptCommand;
+
+namespace {
+
+constexpr int StepMs = 100;
+
+} // namespace
+
+struct ScriptRunner::RunState {
+    std::vector<std::string> lines;
+    std::size_t next = 0; // index of the line read next
+    int lineNumber = 0;
+    quelmar::ScriptLine line;
+    QString lineText; // the line as read, for messages
+    std::optional<Result> result;
+};
+
+ScriptRunner::ScriptRunner(TfrmGenerator& generator)
+    : generator_(generator), popup_(std::make_unique<TfrmScriptPopup>()) {
+    connect(popup_.get(), &TfrmScriptPopup::nextPressed, this, [this] {
+        generator_.ScriptWaitFlag = false;
+        if (run_ != nullptr && !run_->result)
+            run_->result = Result{Ending::Next, run_->lineNumber, {}};
+        if (step_)
+            step_->quit();
+    });
+    connect(popup_.get(), &TfrmScriptPopup::closed, this, [this] {
+        // Cancel gives the generator window back at once; the current wait goes on.
+        generator_.setEnabled(true);
+        if (run_ != nullptr && !run_->result)
+            run_->result = Result{Ending::Cancel, run_->lineNumber, {}};
+    });
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::attachToGenerator() {
+    generator_.runScript = [this](const QString& fileName) { Runscript(fileName); };
+}
+
+ScriptRunner::Result ScriptRunner::Runscript(const QString& fileName) {
+    if (running_)
+        return {Ending::Failed, 0, QStringLiteral("a script is running already")};
+    running_ = true;
+    const bool loopWasChecked = generator_.Loop->isChecked();
+    generator_.setEnabled(false);
+    popup_->Label1->clear();
+    popup_->show();
+
+    RunState run;
+    run_ = &run;
+    try {
+        ScriptFileText script = readScriptFile(fileName);
+        if (!script.opened) {
+            message(resText(ResId::ScriptFileNotOpened).arg(fileName, script.error));
+            endWith(run, Ending::FileNotOpened, fileNotOpenedProblem(script.error));
+        } else {
+            run.lines = std::move(script.lines);
+        }
+        while (popup_->isVisible()) {
+            execute(run);
+            QCoreApplication::processEvents();
+        }
+    } catch (const std::exception& error) {
+        // Nothing a line does should throw; if something does, the run still ends cleanly.
+        message(QString::fromLocal8Bit(error.what()));
+        endWith(run, Ending::Failed, QString::fromLocal8Bit(error.what()));
+    }
+    run_ = nullptr;
+    finish(loopWasChecked);
+    running_ = false;
+    // A run whose window vanished without any of the ways above (it cannot happen through the
+    // window's own buttons) counts as cancelled.
+    return run.result.value_or(Result{Ending::Cancel, run.lineNumber, {}});
+}
+
+void ScriptRunner::execute(RunState& run) {
+    const std::string text = run.next < run.lines.size() ? run.lines[run.next] : std::string();
+    ++run.next;
+    ++run.lineNumber;
+    run.line = quelmar::splitScriptLine(text);
+    run.lineText = QString::fromStdString(text);
+    popup_->Label1->setText(QStringLiteral("Zeile %1: %2 %3")
+                                .arg(QString::number(run.lineNumber),
+                                     QString::fromStdString(run.line.command),
+                                     QString::fromStdString(run.line.argument)));
+    emit lineStarted(run.lineNumber, popup_->Label1->text());
+    switch (quelmar::scriptCommandOf(run.line.command)) {
+    case ScriptCommand::Play:
+        executePlay(run);
+        break;
+    case ScriptCommand::Pause:
+        message(run.line.argument.empty()
+                    ? resText(ResId::ScriptPauseText)
+                    : QString::fromStdString(run.line.argument + ' ' + run.line.rest));
+        break;
+    case ScriptCommand::Delay:
+        executeDelay(run);
+        break;
+    case ScriptCommand::Repeat:
+        run.next = 0;
+        run.lineNumber = 0;
+        break;
+    case ScriptCommand::Rem:
+        break;
+    case ScriptCommand::End:
+        endWith(run, Ending::End);
+        break;
+    case ScriptCommand::Invalid:
+        message(resText(ResId::ScriptInvalidCommand) + QString::number(run.lineNumber));
+        endWith(run, Ending::InvalidCommand, unknownCommandProblem(run.line.command));
+        break;
+    }
+}
+
+void ScriptRunner::executePlay(RunState& run) {
+    const QString path = QString::fromStdString(run.line.rest);
+    if (!QFileInfo(path).isFile()) {
+        message(resText(ResId::ScriptFileNotFound).arg(path));
+        return;
+    }
+    const MemoryNumberReading number = quelmar::readScriptMemoryNumber(run.line.argument);
+    if (number.problem != MemoryNumberReading::Problem::None) {
+        const ResId text = number.problem == MemoryNumberReading::Problem::NotWholeNumber
+                               ? ResId::ScriptMemoryNotWhole
+                               : ResId::ScriptMemoryOutOfRange;
+        message(resText(text).arg(QString::number(run.lineNumber), run.lineText,
+                                  QString::fromStdString(run.line.argument)));
+        endWith(run, Ending::Failed, memoryNumberProblem(number, run.line.argument));
+        return;
+    }
+    using Kind = quelmar::PresetFileContents::Kind;
+    const Kind kind = generator_.LoadSettings(path);
+    if (kind == Kind::Unreadable || kind == Kind::Truncated) {
+        // The load has told what is wrong with the file; the run cannot play what it meant to.
+        message(
+            resText(ResId::ScriptPresetNotRead).arg(QString::number(run.lineNumber), run.lineText));
+        endWith(run, Ending::Failed,
+                presetFileProblem(path, kind == Kind::Truncated
+                                            ? QStringLiteral("is shorter than its four memories")
+                                            : QStringLiteral("cannot be read")));
+        return;
+    }
+    generator_.MemRecall(number.number);
+    generator_.Loop->setChecked(false);
+    generator_.startsignal();
+    int step = 0;
+    do {
+        generator_.ScriptWaitFlag = true;
+        waitStep(++step);
+    } while (generator_.ScriptWaitFlag && generator_.outputActive());
+    generator_.ScriptWaitFlag = false;
+}
+
+void ScriptRunner::executeDelay(RunState& run) {
+    const std::optional<double> seconds = quelmar::readScriptDelaySeconds(run.line.argument);
+    if (!seconds) {
+        message(resText(ResId::ScriptDelayNotNumber)
+                    .arg(QString::number(run.lineNumber), run.lineText,
+                         QString::fromStdString(run.line.argument)));
+        endWith(run, Ending::Failed, delayProblem(run.line.argument));
+        return;
+    }
+    const std::int64_t steps = quelmar::scriptDelaySteps(*seconds);
+    for (std::int64_t step = 1;; ++step) {
+        generator_.ScriptWaitFlag = true;
+        waitStep(int(std::min<std::int64_t>(step, INT_MAX)));
+        if (!generator_.ScriptWaitFlag || step >= steps)
+            break;
+    }
+    generator_.ScriptWaitFlag = false;
+}
+
+void ScriptRunner::waitStep(int step) {
+    QEventLoop loop;
+    emit waitStepStarted(step);
+    step_ = &loop;
+    QTimer::singleShot(StepMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void ScriptRunner::message(const QString& text) {
+    dialogs().showMessage(
+        {MessageIcon::None, resText(ResId::ProductName), text, ButtonsOk, nullptr});
+}
+
+void ScriptRunner::endWith(RunState& run, Ending ending, const QString& problem) {
+    if (!run.result)
+        run.result = Result{ending, run.lineNumber, problem};
+    popup_->hide();
+}
+
+void ScriptRunner::finish(bool loopWasChecked) {
+    generator_.Loop->setChecked(loopWasChecked);
+    generator_.setEnabled(true);
+    generator_.raise();
+    generator_.activateWindow();
+    popup_->hide();
+}
