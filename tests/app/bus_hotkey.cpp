@@ -82,19 +82,30 @@ void pressHotKey(const QStringList& locks) {
         xdotool({"key", lock});
 }
 
-TEST(HotKey, TogglesTheHolderFromAnotherClient) {
-    ASSERT_FALSE(qEnvironmentVariable("DISPLAY").isEmpty()) << "needs with-session-bus --x11";
-    GeneratorProcesses generators;
-    const qint64 first = generators.start("xcb");
-    ASSERT_NE(first, 0);
-    const QString firstWindow = windowOf(first, "Quelmar");
-    ASSERT_FALSE(firstWindow.isEmpty());
-    const qint64 second = generators.start("xcb");
-    ASSERT_NE(second, 0);
-    const QString secondWindow = windowOf(second, "Quelmar");
-    ASSERT_FALSE(secondWindow.isEmpty());
-    OtherClient other;
+// Two generators on the private X server, and a plain client to take the focus from them.
+class TwoGenerators : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariable("DISPLAY").isEmpty()) << "needs with-session-bus --x11";
+        first = generators.start("xcb");
+        ASSERT_NE(first, 0);
+        firstWindow = windowOf(first, "Quelmar");
+        ASSERT_FALSE(firstWindow.isEmpty());
+        second = generators.start("xcb");
+        ASSERT_NE(second, 0);
+        secondWindow = windowOf(second, "Quelmar");
+        ASSERT_FALSE(secondWindow.isEmpty());
+    }
 
+    GeneratorProcesses generators;
+    qint64 first = 0;
+    qint64 second = 0;
+    QString firstWindow;
+    QString secondWindow;
+    OtherClient other;
+};
+
+TEST_F(TwoGenerators, HotKeyTogglesTheHolderFromAnotherClient) {
     const QStringList lockVariants[] = {{}, {"Caps_Lock"}, {"Num_Lock"}};
     for (const QStringList& locks : lockVariants) {
         SCOPED_TRACE(locks.isEmpty() ? std::string("no lock key") : locks.first().toStdString());
@@ -112,19 +123,7 @@ TEST(HotKey, TogglesTheHolderFromAnotherClient) {
 // Disabled: since the first-use, dropout and companion-window changes landed, the second
 // generator no longer takes the key over after the first closes (it stays silent on Ctrl+Insert).
 // The fault is open; the toggling above still holds.
-TEST(HotKey, DISABLED_PassesOnAfterTheHolderCloses) {
-    ASSERT_FALSE(qEnvironmentVariable("DISPLAY").isEmpty()) << "needs with-session-bus --x11";
-    GeneratorProcesses generators;
-    const qint64 first = generators.start("xcb");
-    ASSERT_NE(first, 0);
-    const QString firstWindow = windowOf(first, "Quelmar");
-    ASSERT_FALSE(firstWindow.isEmpty());
-    const qint64 second = generators.start("xcb");
-    ASSERT_NE(second, 0);
-    const QString secondWindow = windowOf(second, "Quelmar");
-    ASSERT_FALSE(secondWindow.isEmpty());
-    OtherClient other;
-
+TEST_F(TwoGenerators, DISABLED_HotKeyPassesOnAfterTheHolderCloses) {
     focus(secondWindow);
     // Closing the first generator (Ctrl+X in its window) gives the key back; the second takes
     // it on its next activation.
