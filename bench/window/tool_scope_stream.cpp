@@ -108,17 +108,26 @@ int main(int argc, char** argv) {
         display->lblDisplay->installEventFilter(&displayPaints);
     }
 
+    // Playing starts once the windows have been shown and painted, as when a user presses ON:
+    // the first pictures of three new windows are not what the scope costs a running output.
     QElapsedTimer clock;
-    clock.start();
     const int milliseconds = int(parser.value("seconds").toDouble() * 1000);
-    QTimer::singleShot(milliseconds, &window, [&window] { window.btnOFFClick(); });
+    int status = 0;
+    QTimer::singleShot(500, &window, [&] {
+        clock.start();
+        QTimer::singleShot(milliseconds, &window, [&window] { window.btnOFFClick(); });
+        window.startsignal();
+        if (!window.outputActive()) {
+            std::fprintf(stderr, "Start failed: %s\n",
+                         qPrintable(window.AudioOut1->ErrorMessage()));
+            status = 1;
+            app.quit();
+        }
+    });
     QObject::connect(window.AudioOut1, &TAudioIO::OnStop, &app, &QCoreApplication::quit);
-    window.startsignal();
-    if (!window.outputActive()) {
-        std::fprintf(stderr, "Start failed: %s\n", qPrintable(window.AudioOut1->ErrorMessage()));
-        return 1;
-    }
     app.exec();
+    if (status != 0)
+        return status;
 
     TAudioOut& out = *window.AudioOut1;
     const TAudioOut::RefillTiming refill = out.RefillLatency();
@@ -133,5 +142,16 @@ int main(int argc, char** argv) {
                 out.StopError().isEmpty() ? "" : ", stopped: ", qPrintable(out.StopError()));
     std::printf("  scope pictures: %d, display pictures: %d, display shows \"%s\"\n",
                 scopePaints.count, displayPaints.count, qPrintable(display->lblDisplay->text()));
+    if (!parser.isSet("no-scope")) {
+        // What one picture of the last screen costs the window's thread.
+        constexpr int Pictures = 50;
+        QElapsedTimer paintClock;
+        paintClock.start();
+        for (int i = 0; i < Pictures; ++i)
+            scope->screenImage();
+        std::printf("  one scope picture of %s/div: %.2f ms\n",
+                    qPrintable(TfrmWaveForm::timePerDivisionText(scope->tbTDiv->value())),
+                    paintClock.nsecsElapsed() / 1e6 / Pictures);
+    }
     return out.StopError().isEmpty() && out.Underruns() == 0 ? 0 : 1;
 }
