@@ -111,8 +111,9 @@ SendReport sendToGenerators(const QDBusConnection& bus, const QStringList& candi
 
 } // namespace generatorbus
 
-GeneratorBusAdaptor::GeneratorBusAdaptor(QObject* object, TfrmGenerator& generator)
-    : QDBusAbstractAdaptor(object), generator_(generator) {
+GeneratorBusAdaptor::GeneratorBusAdaptor(QObject* object, TfrmGenerator& generator,
+                                         std::function<bool()> holdsHotKey)
+    : QDBusAbstractAdaptor(object), generator_(generator), holdsHotKey_(std::move(holdsHotKey)) {
     connect(&generator, &TfrmGenerator::playingChanged, this, &GeneratorBusAdaptor::PlayingChanged);
 }
 
@@ -125,13 +126,16 @@ void GeneratorBusAdaptor::Message(uint msg, uint wParam, int lParam) {
 }
 
 QVariantMap GeneratorBusAdaptor::State() {
-    return generatorReadBack(generator_);
+    QVariantMap state = generatorReadBack(generator_);
+    state.insert(QStringLiteral("HotKey"), holdsHotKey_ && holdsHotKey_());
+    return state;
 }
 
-GeneratorBusService::GeneratorBusService(TfrmGenerator& generator, QDBusConnection bus)
+GeneratorBusService::GeneratorBusService(TfrmGenerator& generator,
+                                         std::function<bool()> holdsHotKey, QDBusConnection bus)
     : generator_(generator), bus_(std::move(bus)),
       serviceName_(generatorbus::serviceNameFor(QCoreApplication::applicationPid())) {
-    new GeneratorBusAdaptor(&object_, generator);
+    new GeneratorBusAdaptor(&object_, generator, std::move(holdsHotKey));
     generator_.syncBroadcaster = [this](std::uint32_t msg) { broadcast(msg); };
     if (!bus_.isConnected())
         return;

@@ -5,7 +5,8 @@
 // org.harwick.Quelmar.Generator:
 //   Message(u msg, u wParam, i lParam)   one numbered message, handled before the call returns
 //   State() -> a{sv}                      the controls the messages set, by control name, and
-//                                         "Playing" / "Paused" (window/GeneratorReadBack.h)
+//                                         "Playing" / "Paused" (window/GeneratorReadBack.h),
+//                                         "HotKey": whether Ctrl+Insert toggles this generator
 //   signal PlayingChanged(b playing)      the output started or stopped
 //   property Title (s, read-only)        the product name, by which generators know each other
 // The session bus admits only the same user; nothing here listens on a network socket.
@@ -65,7 +66,8 @@ class GeneratorBusAdaptor : public QDBusAbstractAdaptor {
     Q_CLASSINFO("D-Bus Interface", "org.harwick.Quelmar.Generator")
     Q_PROPERTY(QString Title READ title)
 public:
-    GeneratorBusAdaptor(QObject* object, TfrmGenerator& generator);
+    GeneratorBusAdaptor(QObject* object, TfrmGenerator& generator,
+                        std::function<bool()> holdsHotKey);
     QString title() const;
 
 public slots:
@@ -77,12 +79,14 @@ signals:
 
 private:
     TfrmGenerator& generator_;
+    std::function<bool()> holdsHotKey_;
 };
 
 // Publishes one generator window on a bus for its lifetime and gives the window its broadcast.
 class GeneratorBusService {
 public:
-    explicit GeneratorBusService(TfrmGenerator& generator,
+    // `holdsHotKey` says whether this process holds the system-wide hot key, for the read-back.
+    explicit GeneratorBusService(TfrmGenerator& generator, std::function<bool()> holdsHotKey = {},
                                  QDBusConnection bus = QDBusConnection::sessionBus());
     ~GeneratorBusService();
     GeneratorBusService(const GeneratorBusService&) = delete;

@@ -117,22 +117,32 @@ TEST_F(TwoGenerators, HotKeyTogglesTheHolderFromAnotherClient) {
         pressHotKey(locks);
         EXPECT_TRUE(GeneratorProcesses::waitPlaying(first, false));
         EXPECT_FALSE(GeneratorProcesses::playing(second));
+        EXPECT_TRUE(GeneratorProcesses::state(first).value("HotKey").toBool());
+        EXPECT_FALSE(GeneratorProcesses::state(second).value("HotKey").toBool());
     }
 }
 
-// Disabled: since the first-use, dropout and companion-window changes landed, the second
-// generator no longer takes the key over after the first closes (it stays silent on Ctrl+Insert).
-// The fault is open; the toggling above still holds.
-TEST_F(TwoGenerators, DISABLED_HotKeyPassesOnAfterTheHolderCloses) {
+TEST_F(TwoGenerators, HotKeyPassesOnAfterTheHolderCloses) {
     focus(secondWindow);
-    // Closing the first generator (Ctrl+X in its window) gives the key back; the second takes
-    // it on its next activation.
-    focus(firstWindow);
-    xdotool({"key", "ctrl+x"});
+    // Closing the first generator (Ctrl+X in its window) gives the key back. Its window takes
+    // keys only once the generator has seen the activation that follows the X focus, so the
+    // key is pressed again until it has closed.
     QProcess* firstProcess = generators.process(first);
     ASSERT_NE(firstProcess, nullptr);
-    ASSERT_TRUE(firstProcess->waitForFinished(GeneratorProcesses::ReadyMs));
+    for (int attempt = 0; attempt < 20 && firstProcess->state() != QProcess::NotRunning;
+         ++attempt) {
+        focus(firstWindow);
+        xdotool({"key", "ctrl+x"});
+        firstProcess->waitForFinished(3000);
+    }
+    ASSERT_EQ(firstProcess->state(), QProcess::NotRunning) << "Ctrl+X did not close the first";
+    // The second takes the key once the first has let it go, on its next activation or, when it
+    // is still the active window, without one.
     focus(secondWindow);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return GeneratorProcesses::state(second).value("HotKey").toBool(); },
+                        GeneratorProcesses::ReadyMs))
+        << "the second generator did not take the key";
     other.takeFocus();
     pressHotKey({});
     EXPECT_TRUE(GeneratorProcesses::waitPlaying(second, true));

@@ -139,7 +139,7 @@ TEST(SyncSwitching, WithoutABusTheSwitchReachesThisGeneratorAlone) {
     GeneratorWindow generator;
     QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
                                                          QStringLiteral("none"));
-    GeneratorBusService service(*generator, none);
+    GeneratorBusService service(*generator, {}, none);
     EXPECT_FALSE(service.published());
     generator->chkSync->setChecked(true);
     generator->btnONClick();
