@@ -209,6 +209,7 @@ bool PortAudioStream::start(QString& error) {
 bool PortAudioStream::startDevice(QString& error) {
     startDeferred_ = false;
     started_ = true;
+    underflowCounter_.reset(); // the device thread runs only from here on
     const PaError result = Pa_StartStream(stream_);
     if (result != paNoError) {
         error = PortAudioSession::errorText(result);
@@ -286,22 +287,23 @@ uint64_t PortAudioStream::playedFrames() const {
 }
 
 int PortAudioStream::callback(const void*, void* output, unsigned long frames,
-                              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags statusFlags,
-                              void* self) {
+                              const PaStreamCallbackTimeInfo* timeInfo,
+                              PaStreamCallbackFlags statusFlags, void* self) {
     return static_cast<PortAudioStream*>(self)->render(static_cast<uint8_t*>(output), frames,
-                                                       statusFlags);
+                                                       timeInfo, statusFlags);
 }
 
-int PortAudioStream::render(uint8_t* out, unsigned long frames, PaStreamCallbackFlags statusFlags) {
+int PortAudioStream::render(uint8_t* out, unsigned long frames,
+                            const PaStreamCallbackTimeInfo* timeInfo,
+                            PaStreamCallbackFlags statusFlags) {
     bool counted = false;
-    // PortAudio raises the flag on every callback of the burst that follows an underflow: one
-    // underflow is one gap.
     const bool underflow = statusFlags & paOutputUnderflow;
-    if (underflow && !underflowing_) {
+    const double dacTime = timeInfo ? timeInfo->outputBufferDacTime : 0.0;
+    const double currentTime = timeInfo ? timeInfo->currentTime : 0.0;
+    if (underflowCounter_.onCallback(underflow, dacTime, currentTime)) {
         deviceUnderflows_.fetch_add(1, std::memory_order_relaxed);
         counted = true;
     }
-    underflowing_ = underflow;
     const size_t bytes = size_t(frames) * size_t(format_.blockAlign());
     if (paused_.load(std::memory_order_relaxed)) {
         std::fill_n(out, bytes, format_.silenceByte());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/DeviceUnderflowCounter.h"
 #include "audio/WaveOutStream.h"
 
 #include <QStringList>
@@ -88,7 +89,8 @@ private:
                         const PaStreamCallbackTimeInfo* timeInfo, PaStreamCallbackFlags statusFlags,
                         void* self);
     static void finished(void* self);
-    int render(uint8_t* out, unsigned long frames, PaStreamCallbackFlags statusFlags);
+    int render(uint8_t* out, unsigned long frames, const PaStreamCallbackTimeInfo* timeInfo,
+               PaStreamCallbackFlags statusFlags);
     // UI thread: copies waiting buffers into the FIFO while they fit.
     void copyWaitingBuffers();
     size_t fifoLevel() const { return fifoCapacity_ - fifo_->write_available(); }
@@ -122,7 +124,7 @@ private:
     std::atomic<bool> paused_{false};
     std::atomic<bool> draining_{false};
     std::atomic<bool> starved_{false};
-    bool underflowing_ = false; // device thread only
+    DeviceUnderflowCounter underflowCounter_; // device thread only, once started
     std::atomic<bool> wakePending_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<int> starvations_{0};

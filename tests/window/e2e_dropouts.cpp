@@ -70,11 +70,9 @@ TEST(PlayingWithoutGaps, At384kHzWithTheDefaultBuffers) {
     EXPECT_NEAR(found["frequency"].toDouble(), 1000.0, 1.0);
     EXPECT_EQ(found["gaps"].toInt(), 0)
         << "at " << QJsonDocument(found["at"].toArray()).toJson().toStdString();
-    // A gap is never hidden: the program counts at least what the recording shows. The count
-    // may still be higher, since the ALSA PulseAudio plug-in flags underflows that leave no gap
-    // in the sound; until those are told apart, an equal count is not asserted here.
-    EXPECT_GE(w.dropouts(), found["gaps"].toInt());
-    EXPECT_EQ(generator.shown(w.lblDropouts), w.dropouts() > 0);
+    // The window counts what the recording shows, no more and no less.
+    EXPECT_EQ(w.dropouts(), found["gaps"].toInt());
+    EXPECT_FALSE(generator.shown(w.lblDropouts));
     EXPECT_TRUE(generator.dialogs().asked().empty());
 }
 
