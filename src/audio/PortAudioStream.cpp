@@ -209,7 +209,8 @@ bool PortAudioStream::start(QString& error) {
 bool PortAudioStream::startDevice(QString& error) {
     startDeferred_ = false;
     started_ = true;
-    underflowCounter_.reset(); // the device thread runs only from here on
+    // The device thread runs only from here on.
+    underflowCounter_.reset(outputLatency_ / 2);
     const PaError result = Pa_StartStream(stream_);
     if (result != paNoError) {
         error = PortAudioSession::errorText(result);

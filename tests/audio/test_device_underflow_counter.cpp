@@ -14,10 +14,13 @@ struct Callback {
     double ahead; // seconds from now until the buffer being filled is heard
 };
 
-constexpr Callback Sound{false, 0.1};
-constexpr Callback Starting{false, 0.0}; // the device holds nothing yet
+// A device of 0.1 s latency, filled 0.025 s per callback.
+constexpr double Latency = 0.1;
+constexpr Callback Sound{false, 0.095};
+constexpr Callback Starting{false, 0.0};      // the device holds nothing yet
+constexpr Callback StartingOne{false, 0.025}; // one callback's buffer, not yet playing
 constexpr Callback Report{true, 0.0};
-constexpr Callback ReportWithSound{true, 0.1};
+constexpr Callback ReportWithSound{true, 0.095};
 
 struct Case {
     std::string name;
@@ -27,6 +30,7 @@ struct Case {
 
 int gapsIn(const std::vector<Callback>& callbacks, bool timed) {
     DeviceUnderflowCounter counter;
+    counter.reset(Latency / 2);
     int gaps = 0;
     double now = 100.0; // a stream clock that does not start at 0
     for (const Callback& callback : callbacks) {
@@ -65,8 +69,9 @@ TEST(DeviceUnderflowCounter, WithoutTimingEachBurstOfReportsCountsOnce) {
 
 TEST(DeviceUnderflowCounter, ANewRunStartsWithoutSound) {
     DeviceUnderflowCounter counter;
+    counter.reset(Latency / 2);
     EXPECT_FALSE(counter.onCallback(false, 1.1, 1.0));
-    counter.reset();
+    counter.reset(Latency / 2);
     EXPECT_FALSE(counter.onCallback(true, 2.0, 2.0)) << "the restarted device's start-up report";
 }
 
