@@ -1,4 +1,4 @@
-// Which of the device's underflow reports are gaps: callbacks as PortAudio makes them, with the
+// Which callbacks show a gap in the sound: callbacks as PortAudio makes them, with the
 // time the buffer being filled will be heard ("ahead" of now while the device holds sound).
 #include "audio/DeviceUnderflowCounter.h"
 
@@ -42,7 +42,7 @@ int gapsIn(const std::vector<Callback>& callbacks, bool timed) {
     return gaps;
 }
 
-TEST(DeviceUnderflowCounter, CountsAReportOnlyAfterTheDeviceHeldSound) {
+TEST(DeviceUnderflowCounter, AGapNeedsSoundBeforeIt) {
     const std::vector<Case> cases = {
         {"reports while the device starts are no gap",
          {Report, Starting, Report, Starting, Report, Sound, Sound},
@@ -56,6 +56,9 @@ TEST(DeviceUnderflowCounter, CountsAReportOnlyAfterTheDeviceHeldSound) {
          {Sound, Report, Sound, Report, Sound, ReportWithSound, Sound},
          3},
         {"a report that comes with sound still counts", {Sound, ReportWithSound}, 1},
+        {"a device found empty after sound is a gap, flagged or not",
+         {Sound, Sound, Starting, StartingOne, Sound, Starting, Report, Sound},
+         2},
         {"no report, no gap", {Starting, Sound, Sound, Sound}, 0},
     };
     for (const Case& c : cases)
