@@ -1,6 +1,7 @@
 #include "widgets/DialogService.h"
 
 #include "storage/ResourceText.h"
+#include "widgets/HelpTopics.h"
 
 #include <array>
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 namespace {
@@ -60,12 +62,23 @@ CheckedAnswer runMessageBox(const MessageRequest& request, const QString* checkB
     for (const auto& mapping : buttonTable)
         if (QAbstractButton* button = box.button(mapping.qtButton))
             button->setText(resText(mapping.caption));
+    QAbstractButton* help = nullptr;
+    if (request.helpTopic > 0) {
+        help = box.addButton(QMessageBox::Help);
+        help->setText(resText(ResId::SettingsHelpButton));
+    }
     QCheckBox* checkBox = nullptr;
     if (checkBoxText) {
         checkBox = new QCheckBox(*checkBoxText, &box);
         box.setCheckBox(checkBox);
     }
+    // A message box closes on any of its buttons: after Help it is shown again, so the answer
+    // is still the user's to give.
     box.exec();
+    while (help != nullptr && box.clickedButton() == help) {
+        openHelpTopic(request.helpTopic);
+        box.exec();
+    }
 
     CheckedAnswer answer;
     answer.result = dismissResult(request.buttons);

@@ -41,6 +41,9 @@ struct MessageRequest {
     DialogButtons buttons = ButtonsOk;
     // The window the dialog belongs to; nullptr means the application's active window.
     QWidget* parent = nullptr;
+    // A help topic (HelpTopics.h) adds a Help button that opens its page and leaves the
+    // message open; 0: no Help button.
+    int helpTopic = 0;
 };
 
 // A message with a check box below the text ("do not show this again").

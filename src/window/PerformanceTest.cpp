@@ -113,9 +113,9 @@ PerformanceTest::Setup PerformanceTest::standardSetup() {
 PerformanceTest::PerformanceTest(TfrmGenerator& generator, Setup setup)
     : generator_(generator), setup_(std::move(setup)) {}
 
-bool PerformanceTest::confirm(const QString& message) {
+bool PerformanceTest::confirm(const QString& message, int helpTopic) {
     return dialogs().showMessage({MessageIcon::Question, resText(ResId::ProductName), message,
-                                  ButtonsOkCancel, &generator_}) == DialogResult::Ok;
+                                  ButtonsOkCancel, &generator_, helpTopic}) == DialogResult::Ok;
 }
 
 bool PerformanceTest::ask(const QString& message) {
@@ -250,7 +250,7 @@ void PerformanceTest::stereoBranch() {
         return;
     }
     recall(ModulatedMemory);
-    if (!confirm(text(ModulatedText)))
+    if (!confirm(text(ModulatedText), 0))
         return;
     playTestSignal();
     if (ask(text(FrozeText))) {

@@ -6,6 +6,8 @@
 // preset file, asks the user what was heard, and sets 22050 Hz when the user reports a freeze.
 // It runs to its end inside one call; its dialogs and the playing keep the program responsive.
 
+#include "widgets/HelpTopics.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -32,7 +34,8 @@ public:
     static constexpr std::int64_t MarginalMs = 9000;
 
 private:
-    bool confirm(const QString& text);
+    // OK and Cancel; the Help button opens the output settings' page unless told otherwise.
+    bool confirm(const QString& text, int helpTopic = HelpOutputSettings);
     bool ask(const QString& text);
     void note(const QString& text);
     // Selects the sampling rate in the output settings and runs their rate-change handler.

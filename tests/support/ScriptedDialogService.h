@@ -32,6 +32,7 @@ public:
         QString caption; // the title of a message or of a file dialog
         QString text;
         DialogButtons buttons = 0;
+        int helpTopic = 0;
         QString checkBoxText;
         QString filter;
         QString defaultExtension;
@@ -94,6 +95,7 @@ private:
         entry.caption = request.caption;
         entry.text = request.text;
         entry.buttons = request.buttons;
+        entry.helpTopic = request.helpTopic;
         entry.checkBoxText = checkBoxText;
         CheckedAnswer reply{dismissResult(request.buttons), false};
         if (!messageAnswers_.empty()) {

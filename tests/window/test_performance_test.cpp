@@ -179,6 +179,11 @@ TEST_P(PerformancePath, AsksPlaysAndLeavesTheRate) {
     run(c.elapsedMs);
     EXPECT_EQ(askedKeys(), c.asked);
     EXPECT_EQ(f.window.dialogs().pendingAnswers(), 0u);
+    // Every confirmation but the modulated one has the Help button of the output settings.
+    for (const auto& asked : f.window.dialogs().asked())
+        if (asked.buttons == ButtonsOkCancel)
+            EXPECT_EQ(asked.helpTopic, key(asked.text) == "modulated" ? 0 : HelpOutputSettings)
+                << key(asked.text);
     EXPECT_EQ(started.count(), c.plays);
     EXPECT_FALSE(f.window->outputActive());
     // The rate is in force everywhere: the dialog, the synthesis and the window's label.
@@ -203,6 +208,8 @@ TEST_F(PerformanceTestRun, MessagesCarryTheTimeTheDeviceAndTheirButtons) {
     ASSERT_EQ(asked.size(), 7u);
     EXPECT_EQ(asked[0].buttons, ButtonsOkCancel);
     EXPECT_EQ(asked[0].icon, MessageIcon::Question);
+    EXPECT_EQ(asked[2].helpTopic, 0) << "a note has none";
+    EXPECT_EQ(asked[4].helpTopic, 0) << "a question has none";
     EXPECT_EQ(asked[2].text, "It took 1,234 seconds to generate a 10 second stereo CD quality "
                              "signal. Your computer is fast enough to run tests at full stereo "
                              "CD quality.");
