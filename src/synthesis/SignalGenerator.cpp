@@ -1,5 +1,6 @@
 #include "synthesis/SignalGenerator.h"
 
+#include "synthesis/BlockValues.h"
 #include "synthesis/Derivations.h"
 #include "synthesis/SampleFormat.h"
 #include "synthesis/WaveShapes.h"
@@ -231,28 +232,11 @@ void SignalGenerator::restartPass(bool stereo, const ControlSnapshot& controls) 
 }
 
 // The samples of a block of a steady tone from its phases and amplitudes (finite, the phases
-// inside the phase functions' range). A square next to a zero crossing is left to the sine.
+// inside the phase functions' range).
 template <WaveFunction Wave>
 void SignalGenerator::phaseValues(const double* phases, const double* amplitudes,
                                   std::int32_t* samples, int count) const {
-    const double limit = values_.MaxSample;
-    if constexpr (Wave == WaveFunction::Sine) {
-        for (int i = 0; i < count; ++i)
-            samples[i] =
-                roundFiniteSample(phase_detail::sineInRange(phases[i]) * amplitudes[i], limit);
-    } else if constexpr (Wave == WaveFunction::Triangular) {
-        for (int i = 0; i < count; ++i)
-            samples[i] =
-                roundFiniteSample(phase_detail::triangleInRange(phases[i]) * amplitudes[i], limit);
-    } else {
-        static_assert(Wave == WaveFunction::Square);
-        for (int i = 0; i < count; ++i)
-            samples[i] =
-                roundFiniteSample(phase_detail::squareInRange(phases[i]) * amplitudes[i], limit);
-        for (int i = 0; i < count; ++i)
-            if (!phase_detail::squareIsPlain(phases[i]))
-                samples[i] = roundFiniteSample(sign(std::sin(phases[i])) * amplitudes[i], limit);
-    }
+    block_values::samplesOf<Wave>(phases, amplitudes, samples, count, values_.MaxSample);
 }
 
 // Per frame, the samples of both channels in call order (left first: the noise generators
@@ -367,8 +351,63 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         }
     };
 
+    // A steady sawtooth is its ramp in order, as nextSample runs it (the phase goes on beside
+    // it), then the rounding of the whole block.
+    constexpr bool kRampStages = FixedWave == static_cast<int>(WaveFunction::Sawtooth);
+    double ramp[kRampStages ? kBlockSlots : 1];
+    double rampAmplitude[kRampStages ? kBlockSlots : 1];
+    const auto steadyRamp = [&]<Channel Ch>(int first, int count, std::int32_t channelOn) {
+        ChannelState& s = channels_[index(Ch)];
+        const double amplitude = values_.MaxSample * s.Gain * s.ModGain;
+        const double increment = s.PhaseIncrement;
+        const double slope = 2.0 * increment / kTwoPi;
+        double phase = s.Phase;
+        double saw = s.SawValue;
+        for (int i = 0; i < count; ++i) {
+            phase += increment;
+            if (phase > kTwoPi)
+                phase -= kTwoPi;
+            saw += slope;
+            if (saw > 1.0)
+                saw -= 2.0;
+            ramp[first + i * kChannelsPerFrame] = saw;
+            rampAmplitude[first + i * kChannelsPerFrame] = amplitude;
+        }
+        s.Phase = phase;
+        s.SawValue = saw;
+        if (channelOn == 0) {
+            for (int i = 0; i < count; ++i)
+                rampAmplitude[first + i * kChannelsPerFrame] = 0.0;
+        }
+    };
+
     for (std::int64_t done = 0; done < frames;) {
         const int count = static_cast<int>(std::min(kBlockFrames, frames - done));
+        if constexpr (kRampStages) {
+            const std::int64_t n = values_.SampleCounter;
+            if (steadyTone(Channel::Left) && (!Stereo || copyLeft || steadyTone(Channel::Right)) &&
+                (rules.wholePass || n + count < total)) {
+                steadyRamp.template operator()<Channel::Left>(0, count, Stereo ? leftOn : 1);
+                if constexpr (Stereo) {
+                    if (copyLeft) {
+                        for (int i = 0; i < count; ++i) {
+                            ramp[2 * i + 1] = ramp[2 * i];
+                            rampAmplitude[2 * i + 1] = rampAmplitude[2 * i];
+                        }
+                    } else {
+                        steadyRamp.template operator()<Channel::Right>(1, count, rightOn);
+                    }
+                }
+                values_.SampleCounter = n + count;
+                const int slots = count * kChannelsPerFrame;
+                block_values::samplesOf<WaveFunction::Sawtooth>(ramp, rampAmplitude, block, slots,
+                                                                values_.MaxSample);
+                for (int slot = 0; slot < slots; ++slot)
+                    out = putSample<SampleBytes>(out, block[slot]);
+                done += count;
+                continue;
+            }
+        }
         if constexpr (kPhaseStages) {
             steady =
                 steadyTone(Channel::Left) && (!Stereo || copyLeft || steadyTone(Channel::Right));

@@ -88,6 +88,10 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         {16, false, 4096, 2048, W::PinkNoise, W::Sine, false, false},
         {16, true, 8192, 2048, W::PinkNoise, W::WhiteNoise, true, false},
         {16, true, 8192, 2048, W::Mls, W::Mls, false, false},
+        // A steady sawtooth is made a block at a time: both channels, one switched off, mono.
+        {16, true, 8192, 2048, W::Sawtooth, W::Sawtooth, false, false},
+        {24, true, 6000, 1000, W::Sawtooth, W::Sawtooth, false, true},
+        {16, false, 4096, 2048, W::Sawtooth, W::Sine, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -133,18 +137,21 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
 }
 
 TEST(Fill, SameAsLeftCopiesTheLeftSampleAlsoForNoise) {
-    TestSignal sig;
-    sig.left.wave = WaveFunction::WhiteNoise;
-    sig.right.wave = WaveFunction::Sine;
-    auto generator = makeGenerator(sig);
-    generator->channel(Channel::Left).CrestExponent = 1.0;
-    generator->generatorControls().sameAsLeft = true;
-    const double rightPhase = generator->channel(Channel::Right).Phase;
-    const auto s = split(decodeSamples(fill(*generator, 8192).bytes, 2));
-    EXPECT_EQ(s.left, s.right);
-    EXPECT_GT(*std::max_element(s.left.begin(), s.left.end()), 16000);
-    // The right channel's own state did not advance.
-    EXPECT_EQ(generator->channel(Channel::Right).Phase, rightPhase);
+    for (WaveFunction wave : {WaveFunction::WhiteNoise, WaveFunction::Sawtooth}) {
+        SCOPED_TRACE(static_cast<int>(wave));
+        TestSignal sig;
+        sig.left.wave = wave;
+        sig.right.wave = WaveFunction::Sine;
+        auto generator = makeGenerator(sig);
+        generator->channel(Channel::Left).CrestExponent = 1.0;
+        generator->generatorControls().sameAsLeft = true;
+        const double rightPhase = generator->channel(Channel::Right).Phase;
+        const auto s = split(decodeSamples(fill(*generator, 8192).bytes, 2));
+        EXPECT_EQ(s.left, s.right);
+        EXPECT_GT(*std::max_element(s.left.begin(), s.left.end()), 16000);
+        // The right channel's own state did not advance.
+        EXPECT_EQ(generator->channel(Channel::Right).Phase, rightPhase);
+    }
 }
 
 TEST(Fill, ChannelOffWritesZerosAndLeavesTheOtherComplete) {
