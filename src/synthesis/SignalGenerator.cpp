@@ -13,6 +13,32 @@ namespace quelmar {
 
 namespace {
 
+// A steady channel's phase accumulator and its wrap, exactly as advance() runs them.
+struct SteadyPhase {
+    double phase;
+    double increment;
+    double next() {
+        phase += increment;
+        if (phase > kTwoPi)
+            phase -= kTwoPi;
+        return phase;
+    }
+};
+
+// A steady sawtooth's ramp as nextSample() runs it, with the phase going on beside it.
+struct SteadyRamp {
+    SteadyPhase phase;
+    double saw;
+    double slope;
+    double next() {
+        phase.next();
+        saw += slope;
+        if (saw > 1.0)
+            saw -= 2.0;
+        return saw;
+    }
+};
+
 WaveFunction waveFromNumber(int number) {
     // Any number outside the list plays as Silence: the channel still advances.
     if (number < 0 || number >= kWaveFunctionCount)
@@ -294,20 +320,35 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     bool steady = false;
     // The phases of `count` frames of one channel of a steady tone into every kChannelsPerFrame-th
     // slot from `first`: the accumulator and its wrap exactly as advance() runs them.
-    const auto steadyPhases = [&]<Channel Ch>(int first, int count, std::int32_t channelOn) {
-        ChannelState& s = channels_[index(Ch)];
-        const double amplitude = values_.MaxSample * s.Gain * s.ModGain * channelOn;
-        const double increment = s.PhaseIncrement;
-        const double offset = Ch == Channel::Right ? s.PhaseOffset : 0.0;
-        double phase = s.Phase;
-        for (int i = 0; i < count; ++i) {
-            phase += increment;
-            if (phase > kTwoPi)
-                phase -= kTwoPi;
-            phases[first + i * kChannelsPerFrame] = phase + offset;
-            phaseAmplitude[first + i * kChannelsPerFrame] = amplitude;
+    // The phases of `count` frames of a steady tone, with their amplitudes: both channels of a
+    // stereo block in one loop, so their two accumulators, each waiting only on its own last
+    // sum, run side by side in the processor.
+    const auto steadyPhases = [&](int count) {
+        ChannelState& l = channels_[index(Channel::Left)];
+        ChannelState& r = channels_[index(Channel::Right)];
+        SteadyPhase left{l.Phase, l.PhaseIncrement};
+        const double leftAmplitude = values_.MaxSample * l.Gain * l.ModGain * (Stereo ? leftOn : 1);
+        if (!Stereo || copyLeft) {
+            for (int i = 0; i < count; ++i) {
+                const double phase = left.next();
+                for (int c = 0; c < kChannelsPerFrame; ++c) {
+                    phases[i * kChannelsPerFrame + c] = phase;
+                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
+                }
+            }
+        } else {
+            SteadyPhase right{r.Phase, r.PhaseIncrement};
+            const double rightAmplitude = values_.MaxSample * r.Gain * r.ModGain * rightOn;
+            const double offset = r.PhaseOffset;
+            for (int i = 0; i < count; ++i) {
+                phases[2 * i] = left.next();
+                phases[2 * i + 1] = right.next() + offset;
+                phaseAmplitude[2 * i] = leftAmplitude;
+                phaseAmplitude[2 * i + 1] = rightAmplitude;
+            }
+            r.Phase = right.phase;
         }
-        s.Phase = phase;
+        l.Phase = left.phase;
     };
 
     const auto produce = [&]<Channel Ch>(const ChannelControls& channelControls, int slot,
@@ -356,29 +397,40 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     constexpr bool kRampStages = FixedWave == static_cast<int>(WaveFunction::Sawtooth);
     double ramp[kRampStages ? kBlockSlots : 1];
     double rampAmplitude[kRampStages ? kBlockSlots : 1];
-    const auto steadyRamp = [&]<Channel Ch>(int first, int count, std::int32_t channelOn) {
-        ChannelState& s = channels_[index(Ch)];
-        const double amplitude = values_.MaxSample * s.Gain * s.ModGain;
-        const double increment = s.PhaseIncrement;
-        const double slope = 2.0 * increment / kTwoPi;
-        double phase = s.Phase;
-        double saw = s.SawValue;
-        for (int i = 0; i < count; ++i) {
-            phase += increment;
-            if (phase > kTwoPi)
-                phase -= kTwoPi;
-            saw += slope;
-            if (saw > 1.0)
-                saw -= 2.0;
-            ramp[first + i * kChannelsPerFrame] = saw;
-            rampAmplitude[first + i * kChannelsPerFrame] = amplitude;
+    const auto steadyRamp = [&](int count) {
+        ChannelState& l = channels_[index(Channel::Left)];
+        ChannelState& r = channels_[index(Channel::Right)];
+        const auto rampOf = [](const ChannelState& s) {
+            return SteadyRamp{
+                {s.Phase, s.PhaseIncrement}, s.SawValue, 2.0 * s.PhaseIncrement / kTwoPi};
+        };
+        SteadyRamp left = rampOf(l);
+        // Switched off, a channel's samples are 0 whatever its ramp.
+        const double leftAmplitude =
+            (!Stereo || leftOn != 0) ? values_.MaxSample * l.Gain * l.ModGain : 0.0;
+        if (!Stereo || copyLeft) {
+            for (int i = 0; i < count; ++i) {
+                const double saw = left.next();
+                for (int c = 0; c < kChannelsPerFrame; ++c) {
+                    ramp[i * kChannelsPerFrame + c] = saw;
+                    rampAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
+                }
+            }
+        } else {
+            SteadyRamp right = rampOf(r);
+            const double rightAmplitude =
+                rightOn != 0 ? values_.MaxSample * r.Gain * r.ModGain : 0.0;
+            for (int i = 0; i < count; ++i) {
+                ramp[2 * i] = left.next();
+                ramp[2 * i + 1] = right.next();
+                rampAmplitude[2 * i] = leftAmplitude;
+                rampAmplitude[2 * i + 1] = rightAmplitude;
+            }
+            r.Phase = right.phase.phase;
+            r.SawValue = right.saw;
         }
-        s.Phase = phase;
-        s.SawValue = saw;
-        if (channelOn == 0) {
-            for (int i = 0; i < count; ++i)
-                rampAmplitude[first + i * kChannelsPerFrame] = 0.0;
-        }
+        l.Phase = left.phase.phase;
+        l.SawValue = left.saw;
     };
 
     for (std::int64_t done = 0; done < frames;) {
@@ -387,17 +439,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             const std::int64_t n = values_.SampleCounter;
             if (steadyTone(Channel::Left) && (!Stereo || copyLeft || steadyTone(Channel::Right)) &&
                 (rules.wholePass || n + count < total)) {
-                steadyRamp.template operator()<Channel::Left>(0, count, Stereo ? leftOn : 1);
-                if constexpr (Stereo) {
-                    if (copyLeft) {
-                        for (int i = 0; i < count; ++i) {
-                            ramp[2 * i + 1] = ramp[2 * i];
-                            rampAmplitude[2 * i + 1] = rampAmplitude[2 * i];
-                        }
-                    } else {
-                        steadyRamp.template operator()<Channel::Right>(1, count, rightOn);
-                    }
-                }
+                steadyRamp(count);
                 values_.SampleCounter = n + count;
                 const int slots = count * kChannelsPerFrame;
                 block_values::samplesOf<WaveFunction::Sawtooth>(ramp, rampAmplitude, block, slots,
@@ -415,15 +457,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             // phases: each channel's in one tight loop, then its values.
             const std::int64_t n = values_.SampleCounter;
             if (steady && (rules.wholePass || n + count < total)) {
-                steadyPhases.template operator()<Channel::Left>(0, count, Stereo ? leftOn : 1);
-                if constexpr (Stereo) {
-                    if (copyLeft) {
-                        for (int i = 0; i < count; ++i)
-                            copy(2 * i + 1, 2 * i);
-                    } else {
-                        steadyPhases.template operator()<Channel::Right>(1, count, rightOn);
-                    }
-                }
+                steadyPhases(count);
                 values_.SampleCounter = n + count;
                 const int slots = count * kChannelsPerFrame;
                 phaseValues<static_cast<WaveFunction>(FixedWave)>(phases, phaseAmplitude, block,
