@@ -35,7 +35,13 @@ public:
     }
     double exponent() const { return exponent_; }
 
+    // The exponent 1 leaves every value as it is: |x|^1 is |x| exactly, in the library's power
+    // function too.
+    bool identity() const { return exponent_ == 1.0; }
+
     double shape(double x) const {
+        if (identity())
+            return x;
         const auto bits = std::bit_cast<std::uint64_t>(x);
         const auto magnitudeBits = bits & ~kSignBit;
         const auto biased = static_cast<int>(magnitudeBits >> 52);

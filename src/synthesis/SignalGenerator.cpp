@@ -500,11 +500,18 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         }
         if constexpr (kNoiseStages) {
             const std::int32_t maxSample = values_.MaxSample;
-            for (int slot = 0; slot < slots; ++slot) {
-                // A copied right sample is shaped like the left one it copies.
-                const NoiseShaper& shaper = shapers_[copyLeft ? 0 : slot % kChannelsPerFrame];
-                block[slot] =
-                    roundSample(shaper.shape(noise[slot]) * noiseAmplitude[slot], maxSample);
+            const bool unshaped =
+                shapers_[0].identity() && (!Stereo || copyLeft || shapers_[1].identity());
+            if (unshaped) {
+                for (int slot = 0; slot < slots; ++slot)
+                    block[slot] = roundSample(noise[slot] * noiseAmplitude[slot], maxSample);
+            } else {
+                for (int slot = 0; slot < slots; ++slot) {
+                    // A copied right sample is shaped like the left one it copies.
+                    const NoiseShaper& shaper = shapers_[copyLeft ? 0 : slot % kChannelsPerFrame];
+                    block[slot] =
+                        roundSample(shaper.shape(noise[slot]) * noiseAmplitude[slot], maxSample);
+                }
             }
         }
         for (int slot = 0; slot < slots; ++slot)

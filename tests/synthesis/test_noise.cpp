@@ -256,6 +256,20 @@ TEST(NoiseShaper, AgreesWithThePowerFunctionWithinAFewUnitsInTheLastPlace) {
     }
 }
 
+TEST(NoiseShaper, ExponentOneLeavesEveryValueExactlyAsThePowerFunctionDoes) {
+    // White noise at "1.42:1" is unshaped: not within a few units, but equal.
+    NoiseShaper shaper;
+    shaper.setExponent(1.0);
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = uniform(random) * std::ldexp(1.0, -static_cast<int>(random() % 60));
+        ASSERT_EQ(shaper.shape(x), shapeNoise(x, 1.0)) << x;
+    }
+    for (double x : {0.0, -0.0, 1.0, -1.0, 4e-320, -0x1p-1022})
+        EXPECT_EQ(shaper.shape(x), shapeNoise(x, 1.0)) << x;
+}
+
 TEST(NoiseShaper, SamplesMatchThePlainFormulaApartFromRareTies) {
     // 24-bit pink and white noise at every pink crest factor, against Round(shape(x) × A)
     // computed with the library's power function on the same random sequence.
