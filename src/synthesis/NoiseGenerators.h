@@ -39,7 +39,7 @@ public:
     // function too.
     bool identity() const { return exponent_ == 1.0; }
 
-    double shape(double x) const {
+    [[gnu::always_inline]] double shape(double x) const {
         if (identity())
             return x;
         const auto bits = std::bit_cast<std::uint64_t>(x);
