@@ -257,8 +257,8 @@ void SignalGenerator::restartPass(bool stereo, const ControlSnapshot& controls) 
     }
 }
 
-// The samples of a block of a steady tone from its phases and amplitudes (finite, the phases
-// inside the phase functions' range).
+// The samples of a block of a steady tone from its phases (a sawtooth: its ramp values) and
+// amplitudes, all finite, the phases inside the phase functions' range.
 template <WaveFunction Wave>
 void SignalGenerator::phaseValues(const double* phases, const double* amplitudes,
                                   std::int32_t* samples, int count) const {
@@ -302,8 +302,10 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     constexpr bool kPhaseStages = FixedWave == static_cast<int>(WaveFunction::Sine) ||
                                   FixedWave == static_cast<int>(WaveFunction::Square) ||
                                   FixedWave == static_cast<int>(WaveFunction::Triangular);
-    double phases[kPhaseStages ? kBlockSlots : 1];
-    double phaseAmplitude[kPhaseStages ? kBlockSlots : 1];
+    // A steady sawtooth is made in the same stages, from its ramp instead of the phases.
+    constexpr bool kRampStages = FixedWave == static_cast<int>(WaveFunction::Sawtooth);
+    double phases[kPhaseStages || kRampStages ? kBlockSlots : 1];
+    double phaseAmplitude[kPhaseStages || kRampStages ? kBlockSlots : 1];
     const auto steadyTone = [&](Channel ch) {
         const ChannelState& s = channels_[index(ch)];
         const ChannelControls& c = controls[index(ch)];
@@ -318,8 +320,6 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                std::isfinite(amplitude);
     };
     bool steady = false;
-    // The phases of `count` frames of one channel of a steady tone into every kChannelsPerFrame-th
-    // slot from `first`: the accumulator and its wrap exactly as advance() runs them.
     // The phases of `count` frames of a steady tone, with their amplitudes: both channels of a
     // stereo block in one loop, so their two accumulators, each waiting only on its own last
     // sum, run side by side in the processor.
@@ -392,11 +392,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         }
     };
 
-    // A steady sawtooth is its ramp in order, as nextSample runs it (the phase goes on beside
-    // it), then the rounding of the whole block.
-    constexpr bool kRampStages = FixedWave == static_cast<int>(WaveFunction::Sawtooth);
-    double ramp[kRampStages ? kBlockSlots : 1];
-    double rampAmplitude[kRampStages ? kBlockSlots : 1];
+    // The ramp values of `count` frames of a steady sawtooth, as nextSample() runs the ramp (the
+    // phase goes on beside it), into the same slots.
     const auto steadyRamp = [&](int count) {
         ChannelState& l = channels_[index(Channel::Left)];
         ChannelState& r = channels_[index(Channel::Right)];
@@ -412,8 +409,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             for (int i = 0; i < count; ++i) {
                 const double saw = left.next();
                 for (int c = 0; c < kChannelsPerFrame; ++c) {
-                    ramp[i * kChannelsPerFrame + c] = saw;
-                    rampAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
+                    phases[i * kChannelsPerFrame + c] = saw;
+                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
                 }
             }
         } else {
@@ -421,10 +418,10 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             const double rightAmplitude =
                 rightOn != 0 ? values_.MaxSample * r.Gain * r.ModGain : 0.0;
             for (int i = 0; i < count; ++i) {
-                ramp[2 * i] = left.next();
-                ramp[2 * i + 1] = right.next();
-                rampAmplitude[2 * i] = leftAmplitude;
-                rampAmplitude[2 * i + 1] = rightAmplitude;
+                phases[2 * i] = left.next();
+                phases[2 * i + 1] = right.next();
+                phaseAmplitude[2 * i] = leftAmplitude;
+                phaseAmplitude[2 * i + 1] = rightAmplitude;
             }
             r.Phase = right.phase.phase;
             r.SawValue = right.saw;
@@ -435,29 +432,19 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
 
     for (std::int64_t done = 0; done < frames;) {
         const int count = static_cast<int>(std::min(kBlockFrames, frames - done));
-        if constexpr (kRampStages) {
-            const std::int64_t n = values_.SampleCounter;
-            if (steadyTone(Channel::Left) && (!Stereo || copyLeft || steadyTone(Channel::Right)) &&
-                (rules.wholePass || n + count < total)) {
-                steadyRamp(count);
-                values_.SampleCounter = n + count;
-                const int slots = count * kChannelsPerFrame;
-                block_values::samplesOf<WaveFunction::Sawtooth>(ramp, rampAmplitude, block, slots,
-                                                                values_.MaxSample);
-                for (int slot = 0; slot < slots; ++slot)
-                    out = putSample<SampleBytes>(out, block[slot]);
-                done += count;
-                continue;
-            }
-        }
-        if constexpr (kPhaseStages) {
-            steady =
+        if constexpr (kPhaseStages || kRampStages) {
+            const bool steadyBlock =
                 steadyTone(Channel::Left) && (!Stereo || copyLeft || steadyTone(Channel::Right));
+            if constexpr (kPhaseStages)
+                steady = steadyBlock;
             // A block that neither reaches the end of the pass nor restarts it is only the
-            // phases: each channel's in one tight loop, then its values.
+            // phases (or the ramp): both channels in one tight loop, then their values.
             const std::int64_t n = values_.SampleCounter;
-            if (steady && (rules.wholePass || n + count < total)) {
-                steadyPhases(count);
+            if (steadyBlock && (rules.wholePass || n + count < total)) {
+                if constexpr (kRampStages)
+                    steadyRamp(count);
+                else
+                    steadyPhases(count);
                 values_.SampleCounter = n + count;
                 const int slots = count * kChannelsPerFrame;
                 phaseValues<static_cast<WaveFunction>(FixedWave)>(phases, phaseAmplitude, block,
