@@ -8,34 +8,50 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace quelmar {
 
 namespace {
 
-// A steady channel's phase accumulator and its wrap, exactly as advance() runs them.
+// A steady channel's phase accumulator and its wrap, exactly as advance() runs them; its values
+// carry the channel's phase offset (the right channel's, 0 on the left).
 struct SteadyPhase {
     double phase;
     double increment;
-    double next() {
+    double offset;
+    static SteadyPhase of(const ChannelState& s, double offset) {
+        return {s.Phase, s.PhaseIncrement, offset};
+    }
+    double step() {
         phase += increment;
         if (phase > kTwoPi)
             phase -= kTwoPi;
         return phase;
     }
+    double next() { return step() + offset; }
+    void store(ChannelState& s) const { s.Phase = phase; }
 };
 
-// A steady sawtooth's ramp as nextSample() runs it, with the phase going on beside it.
+// A steady sawtooth's ramp as nextSample() runs it, with the phase going on beside it; the right
+// channel's offset is in its starting value.
 struct SteadyRamp {
     SteadyPhase phase;
     double saw;
     double slope;
+    static SteadyRamp of(const ChannelState& s, double) {
+        return {SteadyPhase::of(s, 0.0), s.SawValue, 2.0 * s.PhaseIncrement / kTwoPi};
+    }
     double next() {
-        phase.next();
+        phase.step();
         saw += slope;
         if (saw > 1.0)
             saw -= 2.0;
         return saw;
+    }
+    void store(ChannelState& s) const {
+        phase.store(s);
+        s.SawValue = saw;
     }
 };
 
@@ -320,35 +336,38 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                std::isfinite(amplitude);
     };
     bool steady = false;
-    // The phases of `count` frames of a steady tone, with their amplitudes: both channels of a
-    // stereo block in one loop, so their two accumulators, each waiting only on its own last
-    // sum, run side by side in the processor.
-    const auto steadyPhases = [&](int count) {
+    // The phases (a sawtooth: its ramp values) of `count` frames of a steady tone, with their
+    // amplitudes: both channels of a stereo block in one loop, so their two accumulators, each
+    // waiting only on its own last sum, run side by side in the processor.
+    using SteadyAccumulator = std::conditional_t<kRampStages, SteadyRamp, SteadyPhase>;
+    const auto steadyValues = [&](int count) {
         ChannelState& l = channels_[index(Channel::Left)];
         ChannelState& r = channels_[index(Channel::Right)];
-        SteadyPhase left{l.Phase, l.PhaseIncrement};
-        const double leftAmplitude = values_.MaxSample * l.Gain * l.ModGain * (Stereo ? leftOn : 1);
+        const auto amplitudeOf = [&](const ChannelState& s, std::int32_t channelOn) {
+            return values_.MaxSample * s.Gain * s.ModGain * channelOn;
+        };
+        SteadyAccumulator left = SteadyAccumulator::of(l, 0.0);
+        const double leftAmplitude = amplitudeOf(l, Stereo ? leftOn : 1);
         if (!Stereo || copyLeft) {
             for (int i = 0; i < count; ++i) {
-                const double phase = left.next();
+                const double value = left.next();
                 for (int c = 0; c < kChannelsPerFrame; ++c) {
-                    phases[i * kChannelsPerFrame + c] = phase;
+                    phases[i * kChannelsPerFrame + c] = value;
                     phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
                 }
             }
         } else {
-            SteadyPhase right{r.Phase, r.PhaseIncrement};
-            const double rightAmplitude = values_.MaxSample * r.Gain * r.ModGain * rightOn;
-            const double offset = r.PhaseOffset;
+            SteadyAccumulator right = SteadyAccumulator::of(r, r.PhaseOffset);
+            const double rightAmplitude = amplitudeOf(r, rightOn);
             for (int i = 0; i < count; ++i) {
                 phases[2 * i] = left.next();
-                phases[2 * i + 1] = right.next() + offset;
+                phases[2 * i + 1] = right.next();
                 phaseAmplitude[2 * i] = leftAmplitude;
                 phaseAmplitude[2 * i + 1] = rightAmplitude;
             }
-            r.Phase = right.phase;
+            right.store(r);
         }
-        l.Phase = left.phase;
+        left.store(l);
     };
 
     const auto produce = [&]<Channel Ch>(const ChannelControls& channelControls, int slot,
@@ -392,44 +411,6 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         }
     };
 
-    // The ramp values of `count` frames of a steady sawtooth, as nextSample() runs the ramp (the
-    // phase goes on beside it), into the same slots.
-    const auto steadyRamp = [&](int count) {
-        ChannelState& l = channels_[index(Channel::Left)];
-        ChannelState& r = channels_[index(Channel::Right)];
-        const auto rampOf = [](const ChannelState& s) {
-            return SteadyRamp{
-                {s.Phase, s.PhaseIncrement}, s.SawValue, 2.0 * s.PhaseIncrement / kTwoPi};
-        };
-        SteadyRamp left = rampOf(l);
-        // Switched off, a channel's samples are 0 whatever its ramp.
-        const double leftAmplitude =
-            (!Stereo || leftOn != 0) ? values_.MaxSample * l.Gain * l.ModGain : 0.0;
-        if (!Stereo || copyLeft) {
-            for (int i = 0; i < count; ++i) {
-                const double saw = left.next();
-                for (int c = 0; c < kChannelsPerFrame; ++c) {
-                    phases[i * kChannelsPerFrame + c] = saw;
-                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
-                }
-            }
-        } else {
-            SteadyRamp right = rampOf(r);
-            const double rightAmplitude =
-                rightOn != 0 ? values_.MaxSample * r.Gain * r.ModGain : 0.0;
-            for (int i = 0; i < count; ++i) {
-                phases[2 * i] = left.next();
-                phases[2 * i + 1] = right.next();
-                phaseAmplitude[2 * i] = leftAmplitude;
-                phaseAmplitude[2 * i + 1] = rightAmplitude;
-            }
-            r.Phase = right.phase.phase;
-            r.SawValue = right.saw;
-        }
-        l.Phase = left.phase.phase;
-        l.SawValue = left.saw;
-    };
-
     for (std::int64_t done = 0; done < frames;) {
         const int count = static_cast<int>(std::min(kBlockFrames, frames - done));
         if constexpr (kPhaseStages || kRampStages) {
@@ -441,10 +422,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             // phases (or the ramp): both channels in one tight loop, then their values.
             const std::int64_t n = values_.SampleCounter;
             if (steadyBlock && (rules.wholePass || n + count < total)) {
-                if constexpr (kRampStages)
-                    steadyRamp(count);
-                else
-                    steadyPhases(count);
+                steadyValues(count);
                 values_.SampleCounter = n + count;
                 const int slots = count * kChannelsPerFrame;
                 phaseValues<static_cast<WaveFunction>(FixedWave)>(phases, phaseAmplitude, block,
