@@ -27,13 +27,28 @@ template <WaveFunction Wave>
             samples[i] =
                 roundFiniteSample(phase_detail::triangleInRange(inputs[i]) * amplitudes[i], limit);
     } else if constexpr (Wave == WaveFunction::Square) {
-        for (int i = 0; i < count; ++i)
-            samples[i] =
-                roundFiniteSample(phase_detail::squareInRange(inputs[i]) * amplitudes[i], limit);
-        // Next to a zero crossing the sine itself decides.
-        for (int i = 0; i < count; ++i)
-            if (!phase_detail::squareIsPlain(inputs[i]))
-                samples[i] = roundFiniteSample(sign(std::sin(inputs[i])) * amplitudes[i], limit);
+        // A steady tone meets its zero crossings at a few samples of a block, but may meet
+        // them in many blocks (a tone whose period is a whole number of samples returns to
+        // the same phases): the samples near one are flagged in the vectorised pass, a short
+        // chunk at a time, and only a chunk with one is gone through again.
+        constexpr int kChunk = 32;
+        for (int chunk = 0; chunk < count; chunk += kChunk) {
+            const int end = count - chunk < kChunk ? count : chunk + kChunk;
+            int nearCrossings = 0;
+            for (int i = chunk; i < end; ++i) {
+                samples[i] = roundFiniteSample(phase_detail::squareInRange(inputs[i]) *
+                                                   amplitudes[i],
+                                               limit);
+                nearCrossings |= phase_detail::squareIsPlain(inputs[i]) ? 0 : 1;
+            }
+            if (nearCrossings == 0)
+                continue;
+            // Next to a zero crossing the sine itself decides.
+            for (int i = chunk; i < end; ++i)
+                if (!phase_detail::squareIsPlain(inputs[i]))
+                    samples[i] =
+                        roundFiniteSample(sign(std::sin(inputs[i])) * amplitudes[i], limit);
+        }
     } else {
         static_assert(Wave == WaveFunction::Sawtooth);
         for (int i = 0; i < count; ++i)
