@@ -63,7 +63,10 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     QCoreApplication::setOrganizationName(resText(ResId::MakerName));
     QCoreApplication::setApplicationName(resText(ResId::ProductName));
 
-    auto splash = std::make_unique<TfrmStartSplash>();
+    // The splash picture is decoded only for a start that shows it.
+    std::unique_ptr<TfrmStartSplash> splash;
+    if (line.showSplash)
+        splash = std::make_unique<TfrmStartSplash>();
     ProgramWindows windows;
 
     windows.generator = std::make_unique<TfrmGenerator>();
