@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace quelmar {
 
@@ -36,6 +38,40 @@ template <int SampleBytes> inline std::uint8_t* putSample(std::uint8_t* out, std
     if constexpr (SampleBytes == 3)
         out[2] = static_cast<std::uint8_t>(bits >> 16);
     return out + SampleBytes;
+}
+
+// `count` samples one after the other, as putSample writes them, and nothing past the last.
+// Four 24-bit samples fill twelve bytes, which are stored as one 64-bit and one 32-bit word
+// instead of twelve single bytes.
+template <int SampleBytes>
+inline std::uint8_t* putSamples(std::uint8_t* out, const std::int32_t* samples, int count) {
+    int i = 0;
+    if constexpr (SampleBytes == 3) {
+        for (; i + 4 <= count; i += 4) {
+            const auto s0 = static_cast<std::uint32_t>(samples[i]);
+            const auto s1 = static_cast<std::uint32_t>(samples[i + 1]);
+            const auto s2 = static_cast<std::uint32_t>(samples[i + 2]);
+            const auto s3 = static_cast<std::uint32_t>(samples[i + 3]);
+            // Built in registers and stored as they are: a word array on the stack, read back
+            // for a wider store, would stall the processor's store forwarding.
+            const std::uint64_t low = (s0 & 0xFFFFFFu) | (std::uint64_t{s1 & 0xFFFFFFu} << 24) |
+                                      (std::uint64_t{s2 & 0xFFFFu} << 48);
+            const std::uint32_t high = ((s2 >> 16) & 0xFFu) | (s3 << 8);
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out, &low, sizeof low);
+                std::memcpy(out + sizeof low, &high, sizeof high);
+            } else {
+                for (int b = 0; b < 8; ++b)
+                    out[b] = static_cast<std::uint8_t>(low >> (8 * b));
+                for (int b = 0; b < 4; ++b)
+                    out[8 + b] = static_cast<std::uint8_t>(high >> (8 * b));
+            }
+            out += 12;
+        }
+    }
+    for (; i < count; ++i)
+        out = putSample<SampleBytes>(out, samples[i]);
+    return out;
 }
 
 } // namespace quelmar

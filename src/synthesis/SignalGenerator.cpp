@@ -427,8 +427,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                 const int slots = count * kChannelsPerFrame;
                 phaseValues<static_cast<WaveFunction>(FixedWave)>(phases, phaseAmplitude, block,
                                                                   slots);
-                for (int slot = 0; slot < slots; ++slot)
-                    out = putSample<SampleBytes>(out, block[slot]);
+                out = putSamples<SampleBytes>(out, block, slots);
                 done += count;
                 continue;
             }
@@ -479,8 +478,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                 }
             }
         }
-        for (int slot = 0; slot < slots; ++slot)
-            out = putSample<SampleBytes>(out, block[slot]);
+        out = putSamples<SampleBytes>(out, block, slots);
         done += count;
     }
     random_ = random;

@@ -61,6 +61,35 @@ TEST(SampleBytes, TwentyFourBitImages) {
     EXPECT_EQ(out16[1], 0x80);
 }
 
+TEST(SampleBytes, RunsOfSamplesAreTheImagesOfEachSampleAndEndAtTheLast) {
+    // Runs of every length around the four-sample groups, with samples whose upper bytes differ
+    // (negative, positive, full scale), each against the sample-by-sample images.
+    const std::int32_t samples[] = {0x123456, -8388607, 0x10200, -1,      0,       -0x654321,
+                                    0x7F00F0, -2,       1,       8388607, 0x10203};
+    for (int count = 0; count <= static_cast<int>(std::size(samples)); ++count) {
+        std::uint8_t expected[40];
+        std::uint8_t actual[40];
+        std::fill(std::begin(expected), std::end(expected), 0xAA);
+        std::fill(std::begin(actual), std::end(actual), 0xAA);
+        std::uint8_t* end = expected;
+        for (int i = 0; i < count; ++i)
+            end = putSample<3>(end, samples[i]);
+        EXPECT_EQ(putSamples<3>(actual, samples, count), actual + (end - expected)) << count;
+        EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(actual)))
+            << count << " samples";
+        std::uint8_t expected16[24];
+        std::uint8_t actual16[24];
+        std::fill(std::begin(expected16), std::end(expected16), 0xAA);
+        std::fill(std::begin(actual16), std::end(actual16), 0xAA);
+        std::uint8_t* end16 = expected16;
+        for (int i = 0; i < count; ++i)
+            end16 = putSample<2>(end16, samples[i]);
+        EXPECT_EQ(putSamples<2>(actual16, samples, count), actual16 + (end16 - expected16));
+        EXPECT_TRUE(std::equal(std::begin(expected16), std::end(expected16), std::begin(actual16)))
+            << count << " 16-bit samples";
+    }
+}
+
 TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
     // The fill writes what the sample functions give, frame by frame: for two different wave
     // functions, for the same one on both channels (a loop specialised for it), and for noise
