@@ -1,10 +1,11 @@
 #pragma once
 
 // The wave values of a block of a steady tone, from its phases (or ramp values) and amplitudes,
-// rounded to samples. The loops are straight-line code that the compiler vectorises; on a
+// rounded to samples, and the samples of a block of noise from its raw values. The loops are straight-line code that the compiler vectorises; on a
 // processor with AVX2 they run in a copy built for it, twice as wide. AVX2 brings no fused
 // multiply-add, so every operation and every sample stays exactly what the plain copy gives.
 
+#include "synthesis/NoiseGenerators.h"
 #include "synthesis/SampleFormat.h"
 #include "synthesis/SynthesisTypes.h"
 #include "synthesis/WaveShapes.h"
@@ -56,7 +57,59 @@ template <WaveFunction Wave>
     }
 }
 
+// Noise: white noise's values, or pink noise's row sums (Pink), all shaped by one shaper.
+template <bool Pink>
+[[gnu::always_inline]] inline double noiseValue(double raw) {
+    if constexpr (Pink)
+        return PinkRows::valueOfSum(raw);
+    else
+        return raw;
+}
+
+template <bool Pink>
+[[gnu::always_inline]] inline void computeNoise(const NoiseShaper& shaper, const double* raw,
+                                                const double* amplitudes, std::int32_t* samples,
+                                                int count, double limit) {
+    if (shaper.identity()) {
+        for (int i = 0; i < count; ++i)
+            samples[i] = roundSampleInLine(noiseValue<Pink>(raw[i]) * amplitudes[i], limit);
+        return;
+    }
+    if (!shaper.hasTables()) {
+        for (int i = 0; i < count; ++i)
+            samples[i] =
+                roundSampleInLine(shaper.shape(noiseValue<Pink>(raw[i])) * amplitudes[i], limit);
+        return;
+    }
+    // As with the square: the whole chunk through the tables, then the rare value the tables do
+    // not serve (0, above 1) through the power function.
+    constexpr int kChunk = 32;
+    for (int chunk = 0; chunk < count; chunk += kChunk) {
+        const int end = count - chunk < kChunk ? count : chunk + kChunk;
+        int others = 0;
+        for (int i = chunk; i < end; ++i) {
+            const double x = noiseValue<Pink>(raw[i]);
+            samples[i] = roundSampleInLine(shaper.shapeFast(x) * amplitudes[i], limit);
+            others |= NoiseShaper::takesFastPath(x) ? 0 : 1;
+        }
+        if (others == 0)
+            continue;
+        for (int i = chunk; i < end; ++i) {
+            const double x = noiseValue<Pink>(raw[i]);
+            if (!NoiseShaper::takesFastPath(x))
+                samples[i] = roundSampleInLine(shaper.shape(x) * amplitudes[i], limit);
+        }
+    }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
+template <bool Pink>
+[[gnu::target("avx2")]] void computeNoiseAvx2(const NoiseShaper& shaper, const double* raw,
+                                              const double* amplitudes, std::int32_t* samples,
+                                              int count, double limit) {
+    computeNoise<Pink>(shaper, raw, amplitudes, samples, count, limit);
+}
+
 template <WaveFunction Wave>
 [[gnu::target("avx2")]] void computeAvx2(const double* inputs, const double* amplitudes,
                                          std::int32_t* samples, int count, double limit) {
@@ -79,6 +132,18 @@ void samplesOf(const double* inputs, const double* amplitudes, std::int32_t* sam
     }
 #endif
     compute<Wave>(inputs, amplitudes, samples, count, limit);
+}
+
+template <bool Pink>
+void noiseSamplesOf(const NoiseShaper& shaper, const double* raw, const double* amplitudes,
+                    std::int32_t* samples, int count, double limit) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (haveAvx2()) {
+        computeNoiseAvx2<Pink>(shaper, raw, amplitudes, samples, count, limit);
+        return;
+    }
+#endif
+    computeNoise<Pink>(shaper, raw, amplitudes, samples, count, limit);
 }
 
 } // namespace quelmar::block_values

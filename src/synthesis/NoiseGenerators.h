@@ -42,14 +42,32 @@ public:
     [[gnu::always_inline]] double shape(double x) const {
         if (identity())
             return x;
+        if (!fast_ || !takesFastPath(x))
+            return shapeNoise(x, exponent_);
+        return shapeFast(x);
+    }
+
+    // Whether the tables serve this exponent at all, and this value (not 0, not subnormal, not
+    // above 1 in magnitude).
+    bool hasTables() const { return fast_; }
+    [[gnu::always_inline]] static bool takesFastPath(double x) {
+        const auto biased = (std::bit_cast<std::uint64_t>(x) & ~kSignBit) >> 52;
+        // One unsigned comparison rules out 0, subnormals and magnitudes above 1.
+        return biased - 1 < std::uint64_t{kExponentBias};
+    }
+
+    // shape(x) for a value that takes the fast path, in straight-line code that a loop over a
+    // block vectorises. Any other value gives some finite number and touches no memory outside
+    // the tables, so a block can be shaped whole and its few other values mended afterwards.
+    [[gnu::always_inline]] double shapeFast(double x) const {
         const auto bits = std::bit_cast<std::uint64_t>(x);
         const auto magnitudeBits = bits & ~kSignBit;
-        const auto biased = static_cast<int>(magnitudeBits >> 52);
-        // One unsigned comparison rules out 0, subnormals and magnitudes above 1.
-        if (!fast_ || static_cast<unsigned>(biased - 1) >= unsigned{kExponentBias})
-            return shapeNoise(x, exponent_);
-        const int k = kExponentBias - biased;
-        const auto node = static_cast<int>((magnitudeBits >> (52 - kNodeBits)) & (kNodeCount - 1));
+        const auto biased = static_cast<std::int64_t>(magnitudeBits >> 52);
+        std::int64_t k = kExponentBias - biased;
+        k = k < 0 ? 0 : k;
+        k = k > kExponentBias - 1 ? kExponentBias - 1 : k;
+        const auto node = static_cast<std::int64_t>((magnitudeBits >> (52 - kNodeBits)) &
+                                                    (kNodeCount - 1));
         const double m = std::bit_cast<double>((magnitudeBits & kMantissaMask) | kOneBits);
         const double c = std::bit_cast<double>((magnitudeBits & kNodeMask) | kOneBits);
         const double t = (m - c) * kNodeReciprocals[node];
@@ -96,8 +114,8 @@ public:
 
     PinkRows();
 
-    // The next value in [-1, 1] for the frame counter n (n >= 0), before shaping.
-    double next(std::int64_t n, RandomSource& random) {
+    // The sum of the rows after those due at frame n (n >= 0) have taken new values.
+    double nextSum(std::int64_t n, RandomSource& random) {
         rows_[0] = random.uniform();
         // Every row's period divides 2048, so n mod 2048 tells which rows are due, in row
         // order; most frames draw none or one.
@@ -110,8 +128,16 @@ public:
             }
             updateTailSums(highest);
         }
-        return sum() / 6.5 - 1.0;
+        return sum();
     }
+
+    // The next value in [-1, 1] for the frame counter n (n >= 0), before shaping.
+    double next(std::int64_t n, RandomSource& random) { return valueOfSum(nextSum(n, random)); }
+
+    // The value for a sum of the rows. A block of noise keeps the sums and divides them all
+    // together afterwards; the division stays a division (not a product with 1 / 6.5), which
+    // would round differently.
+    [[gnu::always_inline]] static double valueOfSum(double sum) { return sum / 6.5 - 1.0; }
 
     // The sum of the 13 rows, added from the slowest row to row 0:
     // rows[0] + (rows[1] + (... + (rows[11] + rows[12]))). Holding the partial sums of the slow

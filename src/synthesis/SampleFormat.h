@@ -22,6 +22,15 @@ inline std::int32_t roundSample(double x, std::int32_t maxSample) {
     return static_cast<std::int32_t>((x + shifter) - shifter);
 }
 
+// roundSample in straight-line code that a loop over many samples vectorises.
+inline std::int32_t roundSampleInLine(double x, double limit) {
+    x = x < -limit ? -limit : x;
+    x = x > limit ? limit : x;
+    x = x == x ? x : 0.0; // NaN plays as silence
+    constexpr double shifter = 6755399441055744.0;
+    return static_cast<std::int32_t>((x + shifter) - shifter);
+}
+
 // roundSample for a finite x, in straight-line code that a loop over many samples vectorises.
 inline std::int32_t roundFiniteSample(double x, double limit) {
     x = x < -limit ? -limit : x;

@@ -375,7 +375,11 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         if constexpr (kNoiseStages) {
             constexpr auto wave = static_cast<WaveFunction>(FixedWave);
             noiseAmplitude[slot] = advance<Ch>(channelControls) * channelOn;
-            noise[slot] = rawNoise<Ch, wave>(random);
+            // Pink noise keeps its row sums; the block's values come from them all together.
+            if constexpr (wave == WaveFunction::PinkNoise)
+                noise[slot] = pinkRows_.nextSum(values_.SampleCounter, random);
+            else
+                noise[slot] = rawNoise<Ch, wave>(random);
         } else if (kPhaseStages && steady) {
             phaseAmplitude[slot] = advance<Ch>(channelControls) * channelOn;
             const ChannelState& s = channels_[index(Ch)];
@@ -463,18 +467,19 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                                                                   slots);
         }
         if constexpr (kNoiseStages) {
-            const std::int32_t maxSample = values_.MaxSample;
-            const bool unshaped =
-                shapers_[0].identity() && (!Stereo || copyLeft || shapers_[1].identity());
-            if (unshaped) {
-                for (int slot = 0; slot < slots; ++slot)
-                    block[slot] = roundSample(noise[slot] * noiseAmplitude[slot], maxSample);
+            constexpr bool kPink = FixedWave == static_cast<int>(WaveFunction::PinkNoise);
+            const double limit = values_.MaxSample;
+            if (!Stereo || copyLeft || shapers_[0].exponent() == shapers_[1].exponent()) {
+                // A copied right sample is shaped like the left one it copies.
+                block_values::noiseSamplesOf<kPink>(shapers_[0], noise, noiseAmplitude, block,
+                                                    slots, limit);
             } else {
                 for (int slot = 0; slot < slots; ++slot) {
-                    // A copied right sample is shaped like the left one it copies.
-                    const NoiseShaper& shaper = shapers_[copyLeft ? 0 : slot % kChannelsPerFrame];
-                    block[slot] =
-                        roundSample(shaper.shape(noise[slot]) * noiseAmplitude[slot], maxSample);
+                    const NoiseShaper& shaper = shapers_[slot % kChannelsPerFrame];
+                    block[slot] = roundSampleInLine(
+                        shaper.shape(block_values::noiseValue<kPink>(noise[slot])) *
+                            noiseAmplitude[slot],
+                        limit);
                 }
             }
         }

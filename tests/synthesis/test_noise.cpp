@@ -1,12 +1,15 @@
 #include "GeneratorFixture.h"
 
+#include "synthesis/BlockValues.h"
 #include "synthesis/NoiseGenerators.h"
+#include "synthesis/SampleFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -320,6 +323,51 @@ std::int64_t mlsPeriod(int length, std::uint32_t seed) {
         ++period;
     } while (reg != start && period < (std::int64_t{1} << 33));
     return period;
+}
+
+TEST(NoiseShaper, BlocksGiveTheSamplesOfTheShaperValueByValue) {
+    // A block of noise is shaped through the tables whole and its other values mended after:
+    // every sample must be what shape() and roundSample give one by one, also for the values
+    // the tables do not serve (0, subnormal, above 1, not a number), placed in later chunks and
+    // in a last short chunk, for exponents with tables, without (4) and the identity (1).
+    const double exponents[] = {0.15, 0.7, 1.0, 1.31, 4.0, 49.0};
+    std::vector<double> values;
+    std::vector<double> amplitudes;
+    RandomSource random(7);
+    for (int i = 0; i < 203; ++i) {
+        values.push_back(2.0 * random.uniform() - 1.0);
+        amplitudes.push_back(i % 17 == 0 ? 0.0 : 32767.0);
+    }
+    const std::pair<int, double> odd[] = {{40, 0.0},   {41, -0.0},       {77, 4.9e-324},
+                                          {120, 1.0},  {121, -1.0},      {150, 1.5},
+                                          {151, -3.0}, {199, std::nan("")}};
+    for (const auto& [at, value] : odd)
+        values[at] = value;
+    amplitudes[100] = std::numeric_limits<double>::infinity();
+    const int maxSample = 32767;
+    for (double e : exponents) {
+        NoiseShaper shaper;
+        shaper.setExponent(e);
+        std::vector<std::int32_t> block(values.size());
+        block_values::noiseSamplesOf<false>(shaper, values.data(), amplitudes.data(),
+                                            block.data(), static_cast<int>(values.size()),
+                                            maxSample);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(block[i], roundSample(shaper.shape(values[i]) * amplitudes[i], maxSample))
+                << "exponent " << e << ", value " << values[i] << " at " << i;
+
+        // Pink noise hands over the sums of its rows, in 0 .. 13.
+        std::vector<double> sums;
+        for (double v : values)
+            sums.push_back((v + 1.0) * 6.5);
+        block_values::noiseSamplesOf<true>(shaper, sums.data(), amplitudes.data(), block.data(),
+                                           static_cast<int>(sums.size()), maxSample);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            ASSERT_EQ(block[i], roundSample(shaper.shape(PinkRows::valueOfSum(sums[i])) *
+                                                amplitudes[i],
+                                            maxSample))
+                << "pink, exponent " << e << ", sum " << sums[i] << " at " << i;
+    }
 }
 
 TEST(Mls, PeriodsOfTheTwoTapRegister) {
