@@ -201,6 +201,7 @@ int runHeadlessExport(const HeadlessExportRequest& request) {
     // never shown and never closed, since closing the generator stores its settings.
     CommandLine start;
     start.showSplash = false;
+    start.exportWave = true;
     ProgramWindows windows = createProgramWindows(start);
     TfrmGenerator& generator = *windows.generator;
     TfrmSettings& settings = *windows.settings;

@@ -111,8 +111,10 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     if (!line.presetFile.isEmpty())
         windows.generator->LoadSettings(line.presetFile);
     // Published once the settings are in place, so a program that finds the generator on the
-    // bus drives a window that is ready.
-    windows.services = std::make_unique<GeneratorServices>(*windows.generator);
+    // bus drives a window that is ready. An export from the command line writes its file and
+    // ends without an event loop: it is no generator that others could find or switch.
+    if (!line.exportWave)
+        windows.services = std::make_unique<GeneratorServices>(*windows.generator);
     return windows;
 }
 
