@@ -42,7 +42,8 @@ inline std::uint64_t bitsOf(double x) {
 // sin(x) for |x| < kPhaseFunctionsRange, straight-line code a compiler can vectorise: x less the
 // nearest multiple n of π/2, taken away in two parts of which the first is short enough for its
 // product with n to be exact, then the sine or cosine polynomial of the classic fdlibm kernels on
-// |r| <= π/4, chosen and signed by the quadrant n mod 4 with bit operations.
+// |r| <= π/4, chosen and signed by the quadrant n mod 4 with bit operations. Only the chosen
+// polynomial is evaluated: its coefficients are picked per value, not both polynomials computed.
 inline double sineInRange(double x) {
     constexpr double invPio2 = 6.36619772367581382433e-01;
     constexpr double pio2Head = 1.57079632673412561417e+00; // the first 33 bits of π/2
@@ -52,25 +53,25 @@ inline double sineInRange(double x) {
     const double n = shifted - kShifter;
     const double r = (x - n * pio2Head) - n * pio2Tail;
     const double z = r * r;
-    const double sinR =
-        r +
-        r * z *
-            (-1.66666666666666324348e-01 +
-             z * (8.33333333332248946124e-03 +
-                  z * (-1.98412698298579493134e-04 +
-                       z * (2.75573137070700676789e-06 +
-                            z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
-    const double cosR =
-        1.0 - 0.5 * z +
-        z * z *
-            (4.16666666666666019037e-02 +
-             z * (-1.38888888888741095749e-03 +
-                  z * (2.48015872894767294178e-05 +
-                       z * (-2.75573143513906633035e-07 +
-                            z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-    const std::uint64_t useCos = std::uint64_t{0} - (quadrant & 1);
+    // The sine's r + (r·z)·S(z) or the cosine's (1 - z/2) + (z·z)·C(z) as one expression whose
+    // parts are picked by bit masks (a branch would keep the loop from vectorising); every
+    // operation is the one of the polynomial it stands for, so the value is the same.
+    const std::uint64_t cosine = std::uint64_t{0} - (quadrant & 1);
+    const auto pick = [cosine](double forCosine, double forSine) {
+        return std::bit_cast<double>((bitsOf(forCosine) & cosine) | (bitsOf(forSine) & ~cosine));
+    };
+    const double head = pick(1.0 - 0.5 * z, r);
+    const double scale = pick(z * z, r * z);
+    const double series =
+        pick(4.16666666666666019037e-02, -1.66666666666666324348e-01) +
+        z * (pick(-1.38888888888741095749e-03, 8.33333333332248946124e-03) +
+             z * (pick(2.48015872894767294178e-05, -1.98412698298579493134e-04) +
+                  z * (pick(-2.75573143513906633035e-07, 2.75573137070700676789e-06) +
+                       z * (pick(2.08757232129817482790e-09, -2.50507602534068634195e-08) +
+                            z * pick(-1.13596475577881948265e-11, 1.58969099521155010221e-10)))));
+    const double value = head + scale * series;
     const std::uint64_t negate = (quadrant & 2) << 62;
-    return std::bit_cast<double>(((bitsOf(cosR) & useCos) | (bitsOf(sinR) & ~useCos)) ^ negate);
+    return std::bit_cast<double>(bitsOf(value) ^ negate);
 }
 
 // triangle(x) for |x| < kPhaseFunctionsRange (see triangleOfPhase), straight-line code. r is the
