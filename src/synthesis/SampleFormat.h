@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace quelmar {
 
 // Round(x) for a sample: the nearest integer, ties to the even neighbour, limited to
@@ -49,13 +53,43 @@ template <int SampleBytes> inline std::uint8_t* putSample(std::uint8_t* out, std
     return out + SampleBytes;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four 24-bit samples at a time with one byte shuffle: their low three bytes each, side by side,
+// stored as 16 bytes of which the last 4 are written again by the next group. So that nothing
+// lands past the last sample, the last four to seven samples are left to the caller; the
+// number written is returned.
+[[gnu::target("ssse3")]] inline int putSamples24Shuffled(std::uint8_t* out,
+                                                         const std::int32_t* samples, int count) {
+    const __m128i lowThreeBytes =
+        _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int i = 0;
+    for (; i + 8 <= count; i += 4) {
+        const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(group, lowThreeBytes));
+        out += 12;
+    }
+    return i;
+}
+
+inline bool haveSsse3() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+#endif
+
 // `count` samples one after the other, as putSample writes them, and nothing past the last.
-// Four 24-bit samples fill twelve bytes, which are stored as one 64-bit and one 32-bit word
-// instead of twelve single bytes.
+// Four 24-bit samples fill twelve bytes: they are shuffled into place where the processor can,
+// else stored as one 64-bit and one 32-bit word instead of twelve single bytes.
 template <int SampleBytes>
 inline std::uint8_t* putSamples(std::uint8_t* out, const std::int32_t* samples, int count) {
     int i = 0;
     if constexpr (SampleBytes == 3) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (haveSsse3()) {
+            i = putSamples24Shuffled(out, samples, count);
+            out += 3 * i;
+        }
+#endif
         for (; i + 4 <= count; i += 4) {
             const auto s0 = static_cast<std::uint32_t>(samples[i]);
             const auto s1 = static_cast<std::uint32_t>(samples[i + 1]);

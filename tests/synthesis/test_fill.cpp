@@ -62,13 +62,17 @@ TEST(SampleBytes, TwentyFourBitImages) {
 }
 
 TEST(SampleBytes, RunsOfSamplesAreTheImagesOfEachSampleAndEndAtTheLast) {
-    // Runs of every length around the four-sample groups, with samples whose upper bytes differ
-    // (negative, positive, full scale), each against the sample-by-sample images.
-    const std::int32_t samples[] = {0x123456, -8388607, 0x10200, -1,      0,       -0x654321,
+    // Runs of every length up to several four-sample groups, with samples whose upper bytes
+    // differ (negative, positive, full scale), each against the sample-by-sample images, and
+    // nothing written past the last sample.
+    const std::int32_t pattern[] = {0x123456, -8388607, 0x10200, -1,      0,       -0x654321,
                                     0x7F00F0, -2,       1,       8388607, 0x10203};
+    std::int32_t samples[37];
+    for (std::size_t i = 0; i < std::size(samples); ++i)
+        samples[i] = pattern[i % std::size(pattern)] ^ static_cast<std::int32_t>(i << 8);
     for (int count = 0; count <= static_cast<int>(std::size(samples)); ++count) {
-        std::uint8_t expected[40];
-        std::uint8_t actual[40];
+        std::uint8_t expected[3 * std::size(samples) + 8];
+        std::uint8_t actual[3 * std::size(samples) + 8];
         std::fill(std::begin(expected), std::end(expected), 0xAA);
         std::fill(std::begin(actual), std::end(actual), 0xAA);
         std::uint8_t* end = expected;
@@ -77,8 +81,8 @@ TEST(SampleBytes, RunsOfSamplesAreTheImagesOfEachSampleAndEndAtTheLast) {
         EXPECT_EQ(putSamples<3>(actual, samples, count), actual + (end - expected)) << count;
         EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(actual)))
             << count << " samples";
-        std::uint8_t expected16[24];
-        std::uint8_t actual16[24];
+        std::uint8_t expected16[2 * std::size(samples) + 8];
+        std::uint8_t actual16[2 * std::size(samples) + 8];
         std::fill(std::begin(expected16), std::end(expected16), 0xAA);
         std::fill(std::begin(actual16), std::end(actual16), 0xAA);
         std::uint8_t* end16 = expected16;
