@@ -3,6 +3,7 @@
 #include "synthesis/BlockValues.h"
 #include "synthesis/Derivations.h"
 #include "synthesis/SampleFormat.h"
+#include "synthesis/SteadyAccumulators.h"
 #include "synthesis/WaveShapes.h"
 
 #include <algorithm>
@@ -13,47 +14,6 @@
 namespace quelmar {
 
 namespace {
-
-// A steady channel's phase accumulator and its wrap, exactly as advance() runs them; its values
-// carry the channel's phase offset (the right channel's, 0 on the left).
-struct SteadyPhase {
-    double phase;
-    double increment;
-    double offset;
-    static SteadyPhase of(const ChannelState& s, double offset) {
-        return {s.Phase, s.PhaseIncrement, offset};
-    }
-    double step() {
-        phase += increment;
-        if (phase > kTwoPi)
-            phase -= kTwoPi;
-        return phase;
-    }
-    double next() { return step() + offset; }
-    void store(ChannelState& s) const { s.Phase = phase; }
-};
-
-// A steady sawtooth's ramp as nextSample() runs it, with the phase going on beside it; the right
-// channel's offset is in its starting value.
-struct SteadyRamp {
-    SteadyPhase phase;
-    double saw;
-    double slope;
-    static SteadyRamp of(const ChannelState& s, double) {
-        return {SteadyPhase::of(s, 0.0), s.SawValue, 2.0 * s.PhaseIncrement / kTwoPi};
-    }
-    double next() {
-        phase.step();
-        saw += slope;
-        if (saw > 1.0)
-            saw -= 2.0;
-        return saw;
-    }
-    void store(ChannelState& s) const {
-        phase.store(s);
-        s.SawValue = saw;
-    }
-};
 
 WaveFunction waveFromNumber(int number) {
     // Any number outside the list plays as Silence: the channel still advances.
@@ -340,6 +300,58 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     // amplitudes: both channels of a stereo block in one loop, so their two accumulators, each
     // waiting only on its own last sum, run side by side in the processor.
     using SteadyAccumulator = std::conditional_t<kRampStages, SteadyRamp, SteadyPhase>;
+    // The same for a steady phase, two steps at a time wherever they are exact (ExactStride).
+    const auto steadyStrides = [&](SteadyPhase& leftPhase, double leftAmplitude,
+                                   double rightAmplitude, int count) {
+        // Locals the compiler can keep in registers: the stores into the block cannot touch them.
+        SteadyPhase left = leftPhase;
+        ExactStride leftStride = left.stride();
+        int i = 0;
+        if (!Stereo || copyLeft) {
+            for (; i + 2 <= count; i += 2) {
+                const SteadyPhase::Two two = left.nextTwo(leftStride);
+                for (int c = 0; c < kChannelsPerFrame; ++c) {
+                    phases[i * kChannelsPerFrame + c] = two.first;
+                    phases[(i + 1) * kChannelsPerFrame + c] = two.second;
+                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
+                    phaseAmplitude[(i + 1) * kChannelsPerFrame + c] = leftAmplitude;
+                }
+            }
+            for (; i < count; ++i) {
+                const double value = left.next();
+                for (int c = 0; c < kChannelsPerFrame; ++c) {
+                    phases[i * kChannelsPerFrame + c] = value;
+                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
+                }
+            }
+        } else {
+            ChannelState& r = channels_[index(Channel::Right)];
+            SteadyPhase right = SteadyPhase::of(r, r.PhaseOffset);
+            ExactStride rightStride = right.stride();
+            // The amplitudes are stored in the same loop: beside the chain of sums they cost
+            // nothing, in a loop of their own they would.
+            for (; i + 2 <= count; i += 2) {
+                const SteadyPhase::Two leftTwo = left.nextTwo(leftStride);
+                const SteadyPhase::Two rightTwo = right.nextTwo(rightStride);
+                phases[2 * i] = leftTwo.first;
+                phases[2 * i + 1] = rightTwo.first;
+                phases[2 * i + 2] = leftTwo.second;
+                phases[2 * i + 3] = rightTwo.second;
+                for (int f = i; f < i + 2; ++f) {
+                    phaseAmplitude[2 * f] = leftAmplitude;
+                    phaseAmplitude[2 * f + 1] = rightAmplitude;
+                }
+            }
+            for (; i < count; ++i) {
+                phases[2 * i] = left.next();
+                phases[2 * i + 1] = right.next();
+                phaseAmplitude[2 * i] = leftAmplitude;
+                phaseAmplitude[2 * i + 1] = rightAmplitude;
+            }
+            right.store(r);
+        }
+        leftPhase = left;
+    };
     const auto steadyValues = [&](int count) {
         ChannelState& l = channels_[index(Channel::Left)];
         ChannelState& r = channels_[index(Channel::Right)];
@@ -348,6 +360,15 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         };
         SteadyAccumulator left = SteadyAccumulator::of(l, 0.0);
         const double leftAmplitude = amplitudeOf(l, Stereo ? leftOn : 1);
+        if constexpr (kPhaseStages) {
+            // At a high rate against the tone's frequency the binades are crossed seldom.
+            if (stridesPay(l.PhaseIncrement) &&
+                (!Stereo || copyLeft || stridesPay(r.PhaseIncrement))) {
+                steadyStrides(left, leftAmplitude, amplitudeOf(r, rightOn), count);
+                left.store(l);
+                return;
+            }
+        }
         if (!Stereo || copyLeft) {
             for (int i = 0; i < count; ++i) {
                 const double value = left.next();
