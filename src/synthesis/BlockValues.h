@@ -1,9 +1,10 @@
 #pragma once
 
 // The wave values of a block of a steady tone, from its phases (or ramp values) and amplitudes,
-// rounded to samples, and the samples of a block of noise from its raw values. The loops are straight-line code that the compiler vectorises; on a
-// processor with AVX2 they run in a copy built for it, twice as wide. AVX2 brings no fused
-// multiply-add, so every operation and every sample stays exactly what the plain copy gives.
+// rounded to samples, and the samples of a block of noise from its raw values. The loops are
+// straight-line code that the compiler vectorises; on a processor with AVX2 they run in a copy
+// built for it, twice as wide. AVX2 brings no fused multiply-add, so every operation and every
+// sample stays exactly what the plain copy gives.
 
 #include "synthesis/NoiseGenerators.h"
 #include "synthesis/SampleFormat.h"
@@ -37,9 +38,8 @@ template <WaveFunction Wave>
             const int end = count - chunk < kChunk ? count : chunk + kChunk;
             int nearCrossings = 0;
             for (int i = chunk; i < end; ++i) {
-                samples[i] = roundFiniteSample(phase_detail::squareInRange(inputs[i]) *
-                                                   amplitudes[i],
-                                               limit);
+                samples[i] = roundFiniteSample(
+                    phase_detail::squareInRange(inputs[i]) * amplitudes[i], limit);
                 nearCrossings |= phase_detail::squareIsPlain(inputs[i]) ? 0 : 1;
             }
             if (nearCrossings == 0)
@@ -58,8 +58,7 @@ template <WaveFunction Wave>
 }
 
 // Noise: white noise's values, or pink noise's row sums (Pink), all shaped by one shaper.
-template <bool Pink>
-[[gnu::always_inline]] inline double noiseValue(double raw) {
+template <bool Pink> [[gnu::always_inline]] inline double noiseValue(double raw) {
     if constexpr (Pink)
         return PinkRows::valueOfSum(raw);
     else

@@ -66,8 +66,8 @@ public:
         std::int64_t k = kExponentBias - biased;
         k = k < 0 ? 0 : k;
         k = k > kExponentBias - 1 ? kExponentBias - 1 : k;
-        const auto node = static_cast<std::int64_t>((magnitudeBits >> (52 - kNodeBits)) &
-                                                    (kNodeCount - 1));
+        const auto node =
+            static_cast<std::int64_t>((magnitudeBits >> (52 - kNodeBits)) & (kNodeCount - 1));
         const double m = std::bit_cast<double>((magnitudeBits & kMantissaMask) | kOneBits);
         const double c = std::bit_cast<double>((magnitudeBits & kNodeMask) | kOneBits);
         const double t = (m - c) * kNodeReciprocals[node];

@@ -11,28 +11,22 @@
 namespace quelmar {
 
 // Round(x) for a sample: the nearest integer, ties to the even neighbour, limited to
-// -maxSample .. maxSample. The limit keeps an amplitude above full scale (an edit holding a
-// positive level while it is typed, a modulation depth outside 0..100 %) from wrapping around
-// in the sample's two's-complement bytes; in range the result is exactly the rounded value.
-inline std::int32_t roundSample(double x, std::int32_t maxSample) {
-    const auto limit = static_cast<double>(maxSample);
-    if (!(x >= -limit)) // below the range, or NaN (a broken value plays as silence)
-        x = x < -limit ? -limit : 0.0;
-    if (x > limit)
-        x = limit;
+// -limit .. limit. The limit keeps an amplitude above full scale (an edit holding a positive
+// level while it is typed, a modulation depth outside 0..100 %) from wrapping around in the
+// sample's two's-complement bytes; in range the result is exactly the rounded value. Written as
+// straight-line code, so that a loop over many samples vectorises.
+inline std::int32_t roundSampleInLine(double x, double limit) {
+    x = x < -limit ? -limit : x;
+    x = x > limit ? limit : x;
+    x = x == x ? x : 0.0; // NaN (a broken value) plays as silence
     // Adding and removing 1.5 × 2^52 rounds to an integer with ties to even in the default
     // rounding mode, without a library call; exact for |x| < 2^51.
     constexpr double shifter = 6755399441055744.0;
     return static_cast<std::int32_t>((x + shifter) - shifter);
 }
 
-// roundSample in straight-line code that a loop over many samples vectorises.
-inline std::int32_t roundSampleInLine(double x, double limit) {
-    x = x < -limit ? -limit : x;
-    x = x > limit ? limit : x;
-    x = x == x ? x : 0.0; // NaN plays as silence
-    constexpr double shifter = 6755399441055744.0;
-    return static_cast<std::int32_t>((x + shifter) - shifter);
+inline std::int32_t roundSample(double x, std::int32_t maxSample) {
+    return roundSampleInLine(x, static_cast<double>(maxSample));
 }
 
 // roundSample for a finite x, in straight-line code that a loop over many samples vectorises.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 using namespace quelmar;
@@ -37,6 +39,19 @@ StereoSamples split(const std::vector<std::int32_t>& interleaved) {
     return s;
 }
 
+TEST(SampleBytes, RoundingTiesToEvenAndLimitsToFullScale) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, std::int32_t> cases[] = {
+        {0.5, 0},       {1.5, 2},         {-2.5, -2},         {2.4999, 2},
+        {-0.7, -1},     {40000.0, 32767}, {-1.0e300, -32767}, {inf, 32767},
+        {-inf, -32767}, {nan, 0},         {32766.5, 32766},   {-32767.4, -32767}};
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(roundSample(value, 32767), expected) << value;
+        EXPECT_EQ(roundSampleInLine(value, 32767.0), expected) << value;
+    }
+}
+
 TEST(SampleBytes, TwentyFourBitImages) {
     struct Case {
         std::int32_t sample;
@@ -65,7 +80,7 @@ TEST(SampleBytes, RunsOfSamplesAreTheImagesOfEachSampleAndEndAtTheLast) {
     // Runs of every length up to several four-sample groups, with samples whose upper bytes
     // differ (negative, positive, full scale), each against the sample-by-sample images, and
     // nothing written past the last sample.
-    const std::int32_t pattern[] = {0x123456, -8388607, 0x10200, -1,      0,       -0x654321,
+    const std::int32_t pattern[] = {0x123456, -8388607, 0x10200, -1,      0,      -0x654321,
                                     0x7F00F0, -2,       1,       8388607, 0x10203};
     std::int32_t samples[37];
     for (std::size_t i = 0; i < std::size(samples); ++i)

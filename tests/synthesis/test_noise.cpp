@@ -338,8 +338,8 @@ TEST(NoiseShaper, BlocksGiveTheSamplesOfTheShaperValueByValue) {
         values.push_back(2.0 * random.uniform() - 1.0);
         amplitudes.push_back(i % 17 == 0 ? 0.0 : 32767.0);
     }
-    const std::pair<int, double> odd[] = {{40, 0.0},   {41, -0.0},       {77, 4.9e-324},
-                                          {120, 1.0},  {121, -1.0},      {150, 1.5},
+    const std::pair<int, double> odd[] = {{40, 0.0},   {41, -0.0},         {77, 4.9e-324},
+                                          {120, 1.0},  {121, -1.0},        {150, 1.5},
                                           {151, -3.0}, {199, std::nan("")}};
     for (const auto& [at, value] : odd)
         values[at] = value;
@@ -349,9 +349,8 @@ TEST(NoiseShaper, BlocksGiveTheSamplesOfTheShaperValueByValue) {
         NoiseShaper shaper;
         shaper.setExponent(e);
         std::vector<std::int32_t> block(values.size());
-        block_values::noiseSamplesOf<false>(shaper, values.data(), amplitudes.data(),
-                                            block.data(), static_cast<int>(values.size()),
-                                            maxSample);
+        block_values::noiseSamplesOf<false>(shaper, values.data(), amplitudes.data(), block.data(),
+                                            static_cast<int>(values.size()), maxSample);
         for (std::size_t i = 0; i < values.size(); ++i)
             ASSERT_EQ(block[i], roundSample(shaper.shape(values[i]) * amplitudes[i], maxSample))
                 << "exponent " << e << ", value " << values[i] << " at " << i;
@@ -363,9 +362,9 @@ TEST(NoiseShaper, BlocksGiveTheSamplesOfTheShaperValueByValue) {
         block_values::noiseSamplesOf<true>(shaper, sums.data(), amplitudes.data(), block.data(),
                                            static_cast<int>(sums.size()), maxSample);
         for (std::size_t i = 0; i < sums.size(); ++i)
-            ASSERT_EQ(block[i], roundSample(shaper.shape(PinkRows::valueOfSum(sums[i])) *
-                                                amplitudes[i],
-                                            maxSample))
+            ASSERT_EQ(
+                block[i],
+                roundSample(shaper.shape(PinkRows::valueOfSum(sums[i])) * amplitudes[i], maxSample))
                 << "pink, exponent " << e << ", sum " << sums[i] << " at " << i;
     }
 }
