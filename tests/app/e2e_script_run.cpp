@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -30,7 +31,8 @@ constexpr int Rate = 44100;
 struct Tone {
     double startSeconds = 0;
     double seconds = 0;
-    double hertz = 0;
+    double hertz = 0;                // the median of its windows' frequencies
+    std::vector<double> windowHertz; // each 20 ms window's
 };
 
 // The tones of a 16-bit stereo WAV file, from its left channel: 20 ms windows louder than
@@ -66,15 +68,23 @@ std::vector<Tone> tonesOf(const QString& wavPath) {
         const double hertz = crossings * 50.0 / 2;
         const double start = double(at) / Rate;
         // A dropout of the loaded sound server (a few windows) does not split a tone.
-        if (!tones.empty() && std::abs(tones.back().hertz - hertz) < 100 &&
+        // A tone begins and ends inside a window, which then reads a lower frequency; the
+        // tone's frequency is the median of its windows, not its first window's.
+        if (!tones.empty() && std::abs(tones.back().windowHertz.back() - hertz) < 100 &&
             start - (tones.back().startSeconds + tones.back().seconds) < 0.1) {
             tones.back().seconds = start + 0.02 - tones.back().startSeconds;
+            tones.back().windowHertz.push_back(hertz);
             continue;
         }
-        tones.push_back({start, 0.02, hertz});
+        tones.push_back({start, 0.02, hertz, {hertz}});
     }
     // Windows at a tone's edges read odd frequencies; keep the tones that last.
     std::erase_if(tones, [](const Tone& tone) { return tone.seconds < 0.1; });
+    for (Tone& tone : tones) {
+        std::vector<double> sorted = tone.windowHertz;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        tone.hertz = sorted[sorted.size() / 2];
+    }
     return tones;
 }
 
