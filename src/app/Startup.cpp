@@ -75,8 +75,11 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     // companion windows are tool windows of the generator window and go with it.
     windows.scripts = std::make_unique<ScriptRunner>(*generator);
     windows.scripts->attachToGenerator();
-    auto* slider = new TfrmFreqSlider(*generator);
-    auto* scope = new TfrmWaveForm(*generator);
+    // An export from the command line shows no window: the companions, which only show and
+    // set what the generator plays, are left out.
+    const bool companionsWanted = !line.exportWave;
+    auto* slider = companionsWanted ? new TfrmFreqSlider(*generator) : nullptr;
+    auto* scope = companionsWanted ? new TfrmWaveForm(*generator) : nullptr;
 
     if (line.showSplash) {
         splash->fadeIn();
@@ -86,7 +89,8 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     windows.settings = std::make_unique<TfrmSettings>();
     // The generator follows the dialog's requests from the loading on.
     windows.generator->attachOutputSettings(windows.settings.get());
-    slider->attachOutputSettings(windows.settings.get());
+    if (slider != nullptr)
+        slider->attachOutputSettings(windows.settings.get());
     windows.settings->FormCreate();
     // The progress window of the wave export is created here.
 
@@ -95,13 +99,15 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
         splash.reset();
     }
     // Then the frequency display, whose creation restores the generator window's settings.
-    CompanionWindows companions;
-    companions.slider = slider;
-    companions.openSlider = [generator] { openCompanion(*generator, "FreqSlider1"); };
-    companions.scope = scope;
-    companions.display = new TfrmFrequencyDisplay(*generator);
-    companions.openDisplay = [generator] { openCompanion(*generator, "FrequencyDisplay1"); };
-    generator->setCompanionWindows(companions);
+    if (companionsWanted) {
+        CompanionWindows companions;
+        companions.slider = slider;
+        companions.openSlider = [generator] { openCompanion(*generator, "FreqSlider1"); };
+        companions.scope = scope;
+        companions.display = new TfrmFrequencyDisplay(*generator);
+        companions.openDisplay = [generator] { openCompanion(*generator, "FrequencyDisplay1"); };
+        generator->setCompanionWindows(companions);
+    }
     windows.generator->loadStoredSettings();
     if (line.loadExamplePresets) {
         // A missing or damaged example file leaves the memories as the restore filled them.
