@@ -76,6 +76,20 @@ TEST(SampleBytes, TwentyFourBitImages) {
     EXPECT_EQ(out16[1], 0x80);
 }
 
+// putSamples against putSample one by one over `count` samples, with a margin after the run
+// that must stay untouched.
+template <int SampleBytes> void expectRunImages(const std::int32_t* samples, int count) {
+    std::vector<std::uint8_t> expected(SampleBytes * count + 8, 0xAA);
+    std::vector<std::uint8_t> actual(expected);
+    std::uint8_t* end = expected.data();
+    for (int i = 0; i < count; ++i)
+        end = putSample<SampleBytes>(end, samples[i]);
+    EXPECT_EQ(putSamples<SampleBytes>(actual.data(), samples, count),
+              actual.data() + (end - expected.data()))
+        << count << " samples of " << SampleBytes << " bytes";
+    EXPECT_EQ(actual, expected) << count << " samples of " << SampleBytes << " bytes";
+}
+
 TEST(SampleBytes, RunsOfSamplesAreTheImagesOfEachSampleAndEndAtTheLast) {
     // Runs of every length up to several four-sample groups, with samples whose upper bytes
     // differ (negative, positive, full scale), each against the sample-by-sample images, and
@@ -86,26 +100,8 @@ TEST(SampleBytes, RunsOfSamplesAreTheImagesOfEachSampleAndEndAtTheLast) {
     for (std::size_t i = 0; i < std::size(samples); ++i)
         samples[i] = pattern[i % std::size(pattern)] ^ static_cast<std::int32_t>(i << 8);
     for (int count = 0; count <= static_cast<int>(std::size(samples)); ++count) {
-        std::uint8_t expected[3 * std::size(samples) + 8];
-        std::uint8_t actual[3 * std::size(samples) + 8];
-        std::fill(std::begin(expected), std::end(expected), 0xAA);
-        std::fill(std::begin(actual), std::end(actual), 0xAA);
-        std::uint8_t* end = expected;
-        for (int i = 0; i < count; ++i)
-            end = putSample<3>(end, samples[i]);
-        EXPECT_EQ(putSamples<3>(actual, samples, count), actual + (end - expected)) << count;
-        EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(actual)))
-            << count << " samples";
-        std::uint8_t expected16[2 * std::size(samples) + 8];
-        std::uint8_t actual16[2 * std::size(samples) + 8];
-        std::fill(std::begin(expected16), std::end(expected16), 0xAA);
-        std::fill(std::begin(actual16), std::end(actual16), 0xAA);
-        std::uint8_t* end16 = expected16;
-        for (int i = 0; i < count; ++i)
-            end16 = putSample<2>(end16, samples[i]);
-        EXPECT_EQ(putSamples<2>(actual16, samples, count), actual16 + (end16 - expected16));
-        EXPECT_TRUE(std::equal(std::begin(expected16), std::end(expected16), std::begin(actual16)))
-            << count << " 16-bit samples";
+        expectRunImages<3>(samples, count);
+        expectRunImages<2>(samples, count);
     }
 }
 
