@@ -16,6 +16,30 @@
 
 namespace quelmar::block_values {
 
+// samples[i] = fast(i) for a block, in one vectorised pass a chunk of 32 at a time, noting in the
+// same pass whether the chunk holds a value `fast` does not serve (rare(i)); only such a chunk
+// is gone through again, and its rare values take slow(i). The rare values of a steady signal
+// may come back in many blocks (a tone whose period is a whole number of samples returns to
+// the same phases), so finding them must not cost a pass of its own.
+template <class Fast, class Rare, class Slow>
+[[gnu::always_inline]] inline void fillMendingRareValues(std::int32_t* samples, int count,
+                                                         Fast fast, Rare rare, Slow slow) {
+    constexpr int kChunk = 32;
+    for (int chunk = 0; chunk < count; chunk += kChunk) {
+        const int end = count - chunk < kChunk ? count : chunk + kChunk;
+        int rareValues = 0;
+        for (int i = chunk; i < end; ++i) {
+            samples[i] = fast(i);
+            rareValues |= rare(i) ? 1 : 0;
+        }
+        if (rareValues == 0)
+            continue;
+        for (int i = chunk; i < end; ++i)
+            if (rare(i))
+                samples[i] = slow(i);
+    }
+}
+
 // Which wave a block holds: the periodic waves from phases, the sawtooth from its ramp.
 template <WaveFunction Wave>
 [[gnu::always_inline]] inline void compute(const double* inputs, const double* amplitudes,
@@ -29,27 +53,17 @@ template <WaveFunction Wave>
             samples[i] =
                 roundFiniteSample(phase_detail::triangleInRange(inputs[i]) * amplitudes[i], limit);
     } else if constexpr (Wave == WaveFunction::Square) {
-        // A steady tone meets its zero crossings at a few samples of a block, but may meet
-        // them in many blocks (a tone whose period is a whole number of samples returns to
-        // the same phases): the samples near one are flagged in the vectorised pass, a short
-        // chunk at a time, and only a chunk with one is gone through again.
-        constexpr int kChunk = 32;
-        for (int chunk = 0; chunk < count; chunk += kChunk) {
-            const int end = count - chunk < kChunk ? count : chunk + kChunk;
-            int nearCrossings = 0;
-            for (int i = chunk; i < end; ++i) {
-                samples[i] = roundFiniteSample(
-                    phase_detail::squareInRange(inputs[i]) * amplitudes[i], limit);
-                nearCrossings |= phase_detail::squareIsPlain(inputs[i]) ? 0 : 1;
-            }
-            if (nearCrossings == 0)
-                continue;
-            // Next to a zero crossing the sine itself decides.
-            for (int i = chunk; i < end; ++i)
-                if (!phase_detail::squareIsPlain(inputs[i]))
-                    samples[i] =
-                        roundFiniteSample(sign(std::sin(inputs[i])) * amplitudes[i], limit);
-        }
+        // Next to a zero crossing the sine itself decides.
+        fillMendingRareValues(
+            samples, count,
+            [&](int i) {
+                return roundFiniteSample(phase_detail::squareInRange(inputs[i]) * amplitudes[i],
+                                         limit);
+            },
+            [&](int i) { return !phase_detail::squareIsPlain(inputs[i]); },
+            [&](int i) {
+                return roundFiniteSample(sign(std::sin(inputs[i])) * amplitudes[i], limit);
+            });
     } else {
         static_assert(Wave == WaveFunction::Sawtooth);
         for (int i = 0; i < count; ++i)
@@ -80,25 +94,17 @@ template <bool Pink>
                 roundSampleInLine(shaper.shape(noiseValue<Pink>(raw[i])) * amplitudes[i], limit);
         return;
     }
-    // As with the square: the whole chunk through the tables, then the rare value the tables do
-    // not serve (0, above 1) through the power function.
-    constexpr int kChunk = 32;
-    for (int chunk = 0; chunk < count; chunk += kChunk) {
-        const int end = count - chunk < kChunk ? count : chunk + kChunk;
-        int others = 0;
-        for (int i = chunk; i < end; ++i) {
-            const double x = noiseValue<Pink>(raw[i]);
-            samples[i] = roundSampleInLine(shaper.shapeFast(x) * amplitudes[i], limit);
-            others |= NoiseShaper::takesFastPath(x) ? 0 : 1;
-        }
-        if (others == 0)
-            continue;
-        for (int i = chunk; i < end; ++i) {
-            const double x = noiseValue<Pink>(raw[i]);
-            if (!NoiseShaper::takesFastPath(x))
-                samples[i] = roundSampleInLine(shaper.shape(x) * amplitudes[i], limit);
-        }
-    }
+    // The values the tables do not serve (0, above 1) take the power function.
+    fillMendingRareValues(
+        samples, count,
+        [&](int i) {
+            return roundSampleInLine(shaper.shapeFast(noiseValue<Pink>(raw[i])) * amplitudes[i],
+                                     limit);
+        },
+        [&](int i) { return !NoiseShaper::takesFastPath(noiseValue<Pink>(raw[i])); },
+        [&](int i) {
+            return roundSampleInLine(shaper.shape(noiseValue<Pink>(raw[i])) * amplitudes[i], limit);
+        });
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
