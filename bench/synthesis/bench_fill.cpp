@@ -24,6 +24,7 @@ struct Signal {
     bool logarithmic;
     bool modulation;
     int crestIndex;
+    bool alike = false; // both channels the same, without the phase offset
 };
 
 struct Format {
@@ -49,11 +50,11 @@ std::unique_ptr<SignalGenerator> prepare(const Signal& signal, const Format& for
         generator->channel(ch).CrestExponent = *crestExponent(signal.wave, signal.crestIndex);
         generator->channel(ch).ModDepth = 0.5;
     }
-    generator->channel(Channel::Right).PhaseOffset = 0.5;
+    generator->channel(Channel::Right).PhaseOffset = signal.alike ? 0.0 : 0.5;
     SignalSetup setup;
     setup.bits = format.bits;
     setup.stereo = true;
-    setup.rightPhaseDegrees = 30.0;
+    setup.rightPhaseDegrees = signal.alike ? 0.0 : 30.0;
     generator->prepareSignal(setup);
     return generator;
 }
@@ -88,6 +89,10 @@ const std::vector<Signal> kSignals = {
     {"pink_1.42", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 0},
     {"pink_4", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 3},
     {"pink_4_modulated", WaveFunction::PinkNoise, 1000, 1000, false, false, true, 3},
+    {"sine_alike", WaveFunction::Sine, 1000, 1000, false, false, false, 0, true},
+    {"square_alike", WaveFunction::Square, 1000, 1000, false, false, false, 0, true},
+    {"triangular_alike", WaveFunction::Triangular, 1000, 1000, false, false, false, 0, true},
+    {"sawtooth_alike", WaveFunction::Sawtooth, 1000, 1000, false, false, false, 0, true},
 };
 
 const std::vector<Format> kFormats = {

@@ -296,33 +296,40 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                std::isfinite(amplitude);
     };
     bool steady = false;
+    // Two channels set alike (the same steady tone, level and channel-on factor, no phase
+    // offset; the wave is the same, as it is fixed for the run) give the same samples, so the
+    // left one's are made once and written to both. The states are compared anew for each
+    // block: any difference between them, however small, has both made again.
+    const auto twinChannels = [&] {
+        const ChannelState& l = channels_[index(Channel::Left)];
+        const ChannelState& r = channels_[index(Channel::Right)];
+        return leftOn == rightOn && r.PhaseOffset == 0.0 && l.Phase == r.Phase &&
+               l.PhaseIncrement == r.PhaseIncrement && l.Gain == r.Gain &&
+               l.ModGain == r.ModGain && (!kRampStages || l.SawValue == r.SawValue);
+    };
+    std::int32_t single[kPhaseStages || kRampStages ? kBlockFrames : 1];
     // The phases (a sawtooth: its ramp values) of `count` frames of a steady tone, with their
     // amplitudes: both channels of a stereo block in one loop, so their two accumulators, each
     // waiting only on its own last sum, run side by side in the processor.
     using SteadyAccumulator = std::conditional_t<kRampStages, SteadyRamp, SteadyPhase>;
     // The same for a steady phase, two steps at a time wherever they are exact (ExactStride).
     const auto steadyStrides = [&](SteadyPhase& leftPhase, double leftAmplitude,
-                                   double rightAmplitude, int count) {
+                                   double rightAmplitude, int count, bool oneChannel) {
         // Locals the compiler can keep in registers: the stores into the block cannot touch them.
         SteadyPhase left = leftPhase;
         ExactStride leftStride = left.stride();
         int i = 0;
-        if (!Stereo || copyLeft) {
+        if (oneChannel) {
             for (; i + 2 <= count; i += 2) {
                 const SteadyPhase::Two two = left.nextTwo(leftStride);
-                for (int c = 0; c < kChannelsPerFrame; ++c) {
-                    phases[i * kChannelsPerFrame + c] = two.first;
-                    phases[(i + 1) * kChannelsPerFrame + c] = two.second;
-                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
-                    phaseAmplitude[(i + 1) * kChannelsPerFrame + c] = leftAmplitude;
-                }
+                phases[i] = two.first;
+                phases[i + 1] = two.second;
+                phaseAmplitude[i] = leftAmplitude;
+                phaseAmplitude[i + 1] = leftAmplitude;
             }
             for (; i < count; ++i) {
-                const double value = left.next();
-                for (int c = 0; c < kChannelsPerFrame; ++c) {
-                    phases[i * kChannelsPerFrame + c] = value;
-                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
-                }
+                phases[i] = left.next();
+                phaseAmplitude[i] = leftAmplitude;
             }
         } else {
             ChannelState& r = channels_[index(Channel::Right)];
@@ -352,7 +359,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         }
         leftPhase = left;
     };
-    const auto steadyValues = [&](int count) {
+    // With oneChannel only the left channel's values are made, one per frame.
+    const auto steadyValues = [&](int count, bool oneChannel) {
         ChannelState& l = channels_[index(Channel::Left)];
         ChannelState& r = channels_[index(Channel::Right)];
         const auto amplitudeOf = [&](const ChannelState& s, std::int32_t channelOn) {
@@ -362,20 +370,16 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         const double leftAmplitude = amplitudeOf(l, Stereo ? leftOn : 1);
         if constexpr (kPhaseStages) {
             // At a high rate against the tone's frequency the binades are crossed seldom.
-            if (stridesPay(l.PhaseIncrement) &&
-                (!Stereo || copyLeft || stridesPay(r.PhaseIncrement))) {
-                steadyStrides(left, leftAmplitude, amplitudeOf(r, rightOn), count);
+            if (stridesPay(l.PhaseIncrement) && (oneChannel || stridesPay(r.PhaseIncrement))) {
+                steadyStrides(left, leftAmplitude, amplitudeOf(r, rightOn), count, oneChannel);
                 left.store(l);
                 return;
             }
         }
-        if (!Stereo || copyLeft) {
+        if (oneChannel) {
             for (int i = 0; i < count; ++i) {
-                const double value = left.next();
-                for (int c = 0; c < kChannelsPerFrame; ++c) {
-                    phases[i * kChannelsPerFrame + c] = value;
-                    phaseAmplitude[i * kChannelsPerFrame + c] = leftAmplitude;
-                }
+                phases[i] = left.next();
+                phaseAmplitude[i] = leftAmplitude;
             }
         } else {
             SteadyAccumulator right = SteadyAccumulator::of(r, r.PhaseOffset);
@@ -447,12 +451,29 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             // phases (or the ramp): both channels in one tight loop, then their values.
             const std::int64_t n = values_.SampleCounter;
             if (steadyBlock && (rules.wholePass || n + count < total)) {
-                steadyValues(count);
+                constexpr auto wave = static_cast<WaveFunction>(FixedWave);
+                const bool twins = Stereo && !copyLeft && twinChannels();
+                const bool oneChannel = !Stereo || copyLeft || twins;
+                steadyValues(count, oneChannel);
                 values_.SampleCounter = n + count;
-                const int slots = count * kChannelsPerFrame;
-                phaseValues<static_cast<WaveFunction>(FixedWave)>(phases, phaseAmplitude, block,
-                                                                  slots);
-                out = putSamples<SampleBytes>(out, block, slots);
+                if (twins) {
+                    // The right channel went the same way as the left.
+                    ChannelState& l = channels_[index(Channel::Left)];
+                    ChannelState& r = channels_[index(Channel::Right)];
+                    r.Phase = l.Phase;
+                    if constexpr (kRampStages)
+                        r.SawValue = l.SawValue;
+                }
+                if (Stereo && oneChannel) {
+                    phaseValues<wave>(phases, phaseAmplitude, single, count);
+                    for (int i = 0; i < count; ++i) {
+                        block[2 * i] = single[i];
+                        block[2 * i + 1] = single[i];
+                    }
+                } else {
+                    phaseValues<wave>(phases, phaseAmplitude, block, count * kChannelsPerFrame);
+                }
+                out = putSamples<SampleBytes>(out, block, count * kChannelsPerFrame);
                 done += count;
                 continue;
             }

@@ -180,6 +180,72 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
     }
 }
 
+TEST(Fill, ChannelsSetAlikeGiveWhatEachChannelGivesAlone) {
+    // Two channels playing the same steady tone are made once and written twice. Any
+    // difference between them, also one that appears while playing, must have each made on
+    // its own again, and the right channel's state must go on as if it had been.
+    using W = WaveFunction;
+    struct Change {
+        const char* what;
+        void (*apply)(ChannelState& right);
+        bool fromTheStart; // else after the first buffer, as an edit while playing
+    };
+    const Change changes[] = {
+        {"none", [](ChannelState&) {}, true},
+        {"phase", [](ChannelState& r) { r.Phase += 1e-3; }, true},
+        {"phase offset", [](ChannelState& r) { r.PhaseOffset = 1e-3; }, true},
+        {"level", [](ChannelState& r) { r.Gain *= 0.999; }, true},
+        {"level while playing", [](ChannelState& r) { r.Gain *= 0.999; }, false},
+        {"modulation gain", [](ChannelState& r) { r.ModGain = 0.5; }, true},
+        {"channel off", [](ChannelState& r) { r.ChannelOn = 0; }, true},
+        {"frequency", [](ChannelState& r) { r.PhaseIncrement = r.TargetIncrement *= 1.001; },
+         true},
+        {"sawtooth ramp", [](ChannelState& r) { r.SawValue = 0.25; }, true},
+    };
+    struct Format {
+        std::int32_t fs;
+        int bits;
+    };
+    for (const Format format : {Format{44100, 16}, Format{384000, 24}}) {
+        for (const W wave : {W::Sine, W::Square, W::Triangular, W::Sawtooth}) {
+            for (const Change& change : changes) {
+                SCOPED_TRACE(::testing::Message() << format.fs << " Hz, wave "
+                                                  << static_cast<int>(wave) << ", " << change.what);
+                TestSignal sig;
+                sig.fs = format.fs;
+                sig.bits = format.bits;
+                sig.left.wave = sig.right.wave = wave;
+                std::unique_ptr<SignalGenerator> generators[] = {makeGenerator(sig),
+                                                                 makeGenerator(sig)};
+                SignalGenerator& played = *generators[0];
+                SignalGenerator& reference = *generators[1];
+                const int sampleBytes = format.bits / 8;
+                const std::size_t size = 2 * sampleBytes * 1500;
+                for (int buffer = 0; buffer < 3; ++buffer) {
+                    if (change.fromTheStart == (buffer == 0)) {
+                        change.apply(played.channel(Channel::Right));
+                        change.apply(reference.channel(Channel::Right));
+                    }
+                    const auto s = split(decodeSamples(fill(played, size).bytes, sampleBytes));
+                    for (std::size_t frame = 0; frame < s.left.size(); ++frame) {
+                        ASSERT_EQ(s.left[frame], reference.WaveFunc(static_cast<int>(wave)))
+                            << "frame " << frame << " of buffer " << buffer;
+                        const std::int32_t right = reference.WaveFunc(10 + static_cast<int>(wave));
+                        ASSERT_EQ(s.right[frame],
+                                  reference.channel(Channel::Right).ChannelOn * right)
+                            << "frame " << frame << " of buffer " << buffer;
+                        ++reference.values().SampleCounter;
+                    }
+                    EXPECT_EQ(played.channel(Channel::Right).Phase,
+                              reference.channel(Channel::Right).Phase);
+                    EXPECT_EQ(played.channel(Channel::Right).SawValue,
+                              reference.channel(Channel::Right).SawValue);
+                }
+            }
+        }
+    }
+}
+
 TEST(Fill, SameAsLeftCopiesTheLeftSampleAlsoForNoise) {
     for (WaveFunction wave : {WaveFunction::WhiteNoise, WaveFunction::Sawtooth}) {
         SCOPED_TRACE(static_cast<int>(wave));
