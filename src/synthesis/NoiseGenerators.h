@@ -131,6 +131,51 @@ public:
         return sum();
     }
 
+    // What nextSum gives for `count` frames from frame n on, called `Channels` times a frame
+    // (1 or 2, in call order), into sums[frame * Channels + call]. Most frames renew at most
+    // one of rows 1 to 3 (they are due at different frames); for those the three rows and the
+    // sum of the slower ones stay in registers and the sum is added up anew in its usual
+    // order, which gives the same value as keeping the partial sums.
+    template <int Channels>
+    void nextSums(std::int64_t n, int count, double* sums, RandomSource& random) {
+        constexpr std::uint32_t kFastRows = 0b1110; // rows 1 .. 3
+        double row0 = rows_[0], row1 = rows_[1], row2 = rows_[2], row3 = rows_[3];
+        double slowSum = tailSums_[4];
+        for (int frame = 0; frame < count; ++frame) {
+            const std::uint32_t dueRows =
+                kDueRows[static_cast<std::uint64_t>(n + frame) & (kCycle - 1)];
+            double* frameSums = sums + frame * Channels;
+            if ((dueRows & ~kFastRows) == 0) {
+                for (int call = 0; call < Channels; ++call) {
+                    row0 = random.uniform();
+                    if (dueRows != 0) {
+                        const double renewed = random.uniform();
+                        row1 = dueRows & 0b0010 ? renewed : row1;
+                        row2 = dueRows & 0b0100 ? renewed : row2;
+                        row3 = dueRows & 0b1000 ? renewed : row3;
+                    }
+                    frameSums[call] = row0 + (row1 + (row2 + (row3 + slowSum)));
+                }
+                continue;
+            }
+            rows_[1] = row1;
+            rows_[2] = row2;
+            rows_[3] = row3;
+            for (int call = 0; call < Channels; ++call)
+                frameSums[call] = nextSum(n + frame, random);
+            row0 = rows_[0];
+            row1 = rows_[1];
+            row2 = rows_[2];
+            row3 = rows_[3];
+            slowSum = tailSums_[4];
+        }
+        rows_[0] = row0;
+        rows_[1] = row1;
+        rows_[2] = row2;
+        rows_[3] = row3;
+        updateTailSums(3);
+    }
+
     // The next value in [-1, 1] for the frame counter n (n >= 0), before shaping.
     double next(std::int64_t n, RandomSource& random) { return valueOfSum(nextSum(n, random)); }
 

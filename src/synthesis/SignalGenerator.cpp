@@ -395,6 +395,59 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         left.store(l);
     };
 
+    // Noise of a channel whose phase only steps on (no sweep, glide or modulation) and whose
+    // amplitude stays: a block of it is the raw values drawn in call order, in a loop of their
+    // own beside the phase steps.
+    const auto steadyNoise = [&](Channel ch) {
+        const ChannelState& s = channels_[index(ch)];
+        const ChannelControls& c = controls[index(ch)];
+        return !c.sweep && !c.modulationOn && s.PhaseIncrement == s.TargetIncrement;
+    };
+    const auto steadyNoiseValues = [&](int count) {
+        constexpr bool kPink = FixedWave == static_cast<int>(WaveFunction::PinkNoise);
+        ChannelState& l = channels_[index(Channel::Left)];
+        ChannelState& r = channels_[index(Channel::Right)];
+        const bool rightDrawn = Stereo && !copyLeft;
+        const double leftAmplitude = values_.MaxSample * l.Gain * l.ModGain * (Stereo ? leftOn : 1);
+        const double rightAmplitude =
+            rightDrawn ? values_.MaxSample * r.Gain * r.ModGain * rightOn : leftAmplitude;
+        SteadyPhase leftPhase = SteadyPhase::of(l, 0.0);
+        SteadyPhase rightPhase = SteadyPhase::of(r, 0.0);
+        const std::int64_t start = values_.SampleCounter;
+        if constexpr (kPink) {
+            if (rightDrawn) {
+                pinkRows_.nextSums<2>(start, count, noise, random);
+            } else if constexpr (Stereo) {
+                double leftSums[kBlockFrames];
+                pinkRows_.nextSums<1>(start, count, leftSums, random);
+                for (int i = 0; i < count; ++i)
+                    noise[2 * i] = noise[2 * i + 1] = leftSums[i];
+            } else {
+                pinkRows_.nextSums<1>(start, count, noise, random);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            leftPhase.step();
+            if constexpr (!kPink)
+                noise[i * kChannelsPerFrame] = whiteNoise(random);
+            noiseAmplitude[i * kChannelsPerFrame] = leftAmplitude;
+            if constexpr (Stereo) {
+                if (rightDrawn) {
+                    rightPhase.step();
+                    if constexpr (!kPink)
+                        noise[2 * i + 1] = whiteNoise(random);
+                } else if constexpr (!kPink) {
+                    noise[2 * i + 1] = noise[2 * i];
+                }
+                noiseAmplitude[2 * i + 1] = rightAmplitude;
+            }
+        }
+        leftPhase.store(l);
+        if (rightDrawn)
+            rightPhase.store(r);
+        values_.SampleCounter = start + count;
+    };
+
     const auto produce = [&]<Channel Ch>(const ChannelControls& channelControls, int slot,
                                          std::int32_t channelOn) {
         if constexpr (kNoiseStages) {
@@ -478,7 +531,16 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                 continue;
             }
         }
-        for (int i = 0; i < count; ++i) {
+        bool drawnWhole = false;
+        if constexpr (kNoiseStages) {
+            const std::int64_t n = values_.SampleCounter;
+            drawnWhole = steadyNoise(Channel::Left) &&
+                         (!Stereo || copyLeft || steadyNoise(Channel::Right)) &&
+                         (rules.wholePass || n + count < total);
+            if (drawnWhole)
+                steadyNoiseValues(count);
+        }
+        for (int i = 0; i < count && !drawnWhole; ++i) {
             const int slot = i * kChannelsPerFrame;
             const std::int64_t n = values_.SampleCounter;
             if (rules.wholePass || rules.repeat || n < total) {

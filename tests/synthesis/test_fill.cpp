@@ -118,6 +118,7 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         W left, right;
         bool modulateRight;
         bool rightOff;
+        bool sameAsLeft = false;
     };
     const Case cases[] = {
         {16, true, 8192, 2048, W::Sine, W::Triangular, false, false},
@@ -136,6 +137,9 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         {16, true, 8192, 2048, W::Sawtooth, W::Sawtooth, false, false},
         {24, true, 6000, 1000, W::Sawtooth, W::Sawtooth, false, true},
         {16, false, 4096, 2048, W::Sawtooth, W::Sine, false, false},
+        // Noise made a block at a time, the right channel a copy of the left.
+        {16, true, 8192, 2048, W::PinkNoise, W::Sine, false, false, true},
+        {24, true, 6000, 1000, W::WhiteNoise, W::PinkNoise, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -153,6 +157,7 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
             generator->controls(Channel::Right).modulationOn = c.modulateRight;
             generator->channel(Channel::Right).ModPeriod = 0.01;
             generator->channel(Channel::Right).ChannelOn = c.rightOff ? 0 : 1;
+            generator->generatorControls().sameAsLeft = c.sameAsLeft;
         }
         SignalGenerator& played = *generators[0];
         SignalGenerator& reference = *generators[1];
@@ -166,14 +171,20 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         const int rightNumber = 10 + static_cast<int>(c.right);
         std::size_t at = 0;
         for (std::size_t frame = 0; frame < c.frames; ++frame) {
-            ASSERT_EQ(samples[at++], c.stereo ? reference.WaveFunc(leftNumber)
-                                              : reference.WaveFuncMono(leftNumber));
-            if (c.stereo) {
+            const std::int32_t left = c.stereo ? reference.WaveFunc(leftNumber)
+                                               : reference.WaveFuncMono(leftNumber);
+            ASSERT_EQ(samples[at++], left);
+            if (c.stereo && c.sameAsLeft) {
+                ASSERT_EQ(samples[at++], left);
+            } else if (c.stereo) {
                 const std::int32_t right = reference.WaveFunc(rightNumber);
                 ASSERT_EQ(samples[at++], c.rightOff ? 0 : right);
             }
             ++reference.values().SampleCounter;
         }
+        // The phases ran on as the sample functions run them, also under noise.
+        for (Channel ch : kChannels)
+            EXPECT_EQ(played.channel(ch).Phase, reference.channel(ch).Phase);
         const std::size_t written = c.frames * sampleBytes * (c.stereo ? 2 : 1);
         for (std::size_t i = written; i < c.size; ++i)
             EXPECT_EQ(result.bytes[i], 0);

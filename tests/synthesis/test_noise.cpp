@@ -188,6 +188,38 @@ TEST(PinkNoise, HeldSumAlwaysEqualsTheSumOfTheRows) {
     }
 }
 
+TEST(PinkNoise, BlocksOfSumsAreTheSumsOfOneCallAtATime) {
+    // One or two calls a frame, blocks of several lengths from odd starting frames, over more
+    // than the 2048-frame cycle in which every row is due, with a new signal in between: every
+    // sum, the random source and the rows left behind are those of nextSum.
+    for (const int channels : {1, 2}) {
+        for (const int blockFrames : {1, 7, 256}) {
+            SCOPED_TRACE(::testing::Message() << channels << " calls, blocks of " << blockFrames);
+            RandomSource blockRandom(17), callRandom(17);
+            PinkRows blockRows, callRows;
+            std::vector<double> sums(static_cast<std::size_t>(blockFrames * channels));
+            std::int64_t n = 1873; // row 12 is due at 1875
+            for (int block = 0; n < 1873 + 5000; ++block, n += blockFrames) {
+                if (block == 300 / blockFrames + 1) {
+                    blockRows.clearForNewSignal();
+                    callRows.clearForNewSignal();
+                }
+                if (channels == 1)
+                    blockRows.nextSums<1>(n, blockFrames, sums.data(), blockRandom);
+                else
+                    blockRows.nextSums<2>(n, blockFrames, sums.data(), blockRandom);
+                for (int frame = 0; frame < blockFrames; ++frame)
+                    for (int call = 0; call < channels; ++call)
+                        ASSERT_EQ(sums[frame * channels + call], callRows.nextSum(n + frame, callRandom))
+                            << "frame " << n + frame << ", call " << call;
+                ASSERT_EQ(blockRows.rows(), callRows.rows()) << "after frame " << n;
+                ASSERT_EQ(blockRows.sum(), callRows.sum()) << "after frame " << n;
+            }
+            EXPECT_EQ(blockRandom.next(), callRandom.next());
+        }
+    }
+}
+
 TEST(PinkNoise, StereoChannelsShareTheSlowRows) {
     struct Case {
         WaveFunction wave;
