@@ -106,6 +106,7 @@ struct Case {
     const char* name;
     ToneSetup tone;
     int crestIndex = 0;
+    double rightPhaseDegrees = 90.0; // 0: both channels alike
 };
 
 struct Format {
@@ -124,8 +125,9 @@ double lengthFromEnvironment(double fallback) {
 
 class Exactness : public ::testing::Test {
 protected:
-    // Renders the case in stereo through the export path (right channel 90 degrees ahead) and
-    // compares every sample of both channels with the plain formulas.
+    // Renders the case in stereo through the export path (the right channel 90 degrees ahead,
+    // unless the case says otherwise) and compares every sample of both channels with the
+    // plain formulas.
     static void check(const Case& c, const Format& format) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(format.fs) + " Hz, " +
                      std::to_string(format.bits) + " bits");
@@ -134,7 +136,7 @@ protected:
         signal.bits = format.bits;
         signal.durationSeconds = format.seconds;
         signal.left = signal.right = c.tone;
-        signal.rightPhaseDegrees = 90.0;
+        signal.rightPhaseDegrees = c.rightPhaseDegrees;
         auto generator = makeGenerator(signal);
         for (Channel ch : kChannels)
             generator->channel(ch).CrestExponent = *crestExponent(c.tone.wave, c.crestIndex);
@@ -202,6 +204,11 @@ const Case kCases[] = {
     {"sine 997 Hz", {WaveFunction::Sine, 997.0, 997.0}},
     {"square 441 Hz", {WaveFunction::Square, 441.0, 441.0}},
     {"triangle 3 kHz", {WaveFunction::Triangular, 3000.0, 3000.0}},
+    // Both channels alike, as a stereo test tone mostly is.
+    {"sine 1 kHz on both channels", {WaveFunction::Sine}, 0, 0.0},
+    {"square 1 kHz on both channels", {WaveFunction::Square}, 0, 0.0},
+    {"triangle 1 kHz on both channels", {WaveFunction::Triangular}, 0, 0.0},
+    {"sawtooth 1 kHz on both channels", {WaveFunction::Sawtooth}, 0, 0.0},
 };
 
 TEST_F(Exactness, EverySignalKeepsToThePlainFormulasAt44100Hz16Bits) {
