@@ -135,7 +135,9 @@ public:
     // (1 or 2, in call order), into sums[frame * Channels + call]. Most frames renew at most
     // one of rows 1 to 3 (they are due at different frames); for those the three rows and the
     // sum of the slower ones stay in registers and the sum is added up anew in its usual
-    // order, which gives the same value as keeping the partial sums.
+    // order, which gives the same value as keeping the partial sums. The held partial sums of
+    // rows 1 to 3 lag behind meanwhile; a frame that renews a slower row adds them up again
+    // from that row down, and so does the end of the block.
     template <int Channels>
     void nextSums(std::int64_t n, int count, double* sums, RandomSource& random) {
         constexpr std::uint32_t kFastRows = 0b1110; // rows 1 .. 3
