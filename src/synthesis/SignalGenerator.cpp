@@ -282,16 +282,21 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     constexpr bool kRampStages = FixedWave == static_cast<int>(WaveFunction::Sawtooth);
     double phases[kPhaseStages || kRampStages ? kBlockSlots : 1];
     double phaseAmplitude[kPhaseStages || kRampStages ? kBlockSlots : 1];
-    const auto steadyTone = [&](Channel ch) {
+    // A channel whose phase only steps on (no sweep, glide or modulation) and whose amplitude
+    // stays.
+    const auto stepsOnly = [&](Channel ch) {
         const ChannelState& s = channels_[index(ch)];
         const ChannelControls& c = controls[index(ch)];
+        return !c.sweep && !c.modulationOn && s.PhaseIncrement == s.TargetIncrement;
+    };
+    const auto steadyTone = [&](Channel ch) {
+        const ChannelState& s = channels_[index(ch)];
         const double amplitude = values_.MaxSample * s.Gain * s.ModGain;
         const double offset = ch == Channel::Right ? s.PhaseOffset : 0.0;
         // The phase then stays below the larger of its start and 2π, plus one increment and
         // the offset: well inside the range of the phase functions.
         constexpr double kBound = 1.0e4;
-        return !c.sweep && !c.modulationOn && s.PhaseIncrement == s.TargetIncrement &&
-               s.PhaseIncrement >= 0.0 && s.PhaseIncrement < kBound &&
+        return stepsOnly(ch) && s.PhaseIncrement >= 0.0 && s.PhaseIncrement < kBound &&
                std::fabs(s.Phase) < kBound && std::fabs(offset) < kBound &&
                std::isfinite(amplitude);
     };
@@ -395,14 +400,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         left.store(l);
     };
 
-    // Noise of a channel whose phase only steps on (no sweep, glide or modulation) and whose
-    // amplitude stays: a block of it is the raw values drawn in call order, in a loop of their
-    // own beside the phase steps.
-    const auto steadyNoise = [&](Channel ch) {
-        const ChannelState& s = channels_[index(ch)];
-        const ChannelControls& c = controls[index(ch)];
-        return !c.sweep && !c.modulationOn && s.PhaseIncrement == s.TargetIncrement;
-    };
+    // Noise of a steady channel: a block of it is the raw values drawn in call order, in a loop
+    // of their own beside the phase steps.
     const auto steadyNoiseValues = [&](int count) {
         constexpr bool kPink = FixedWave == static_cast<int>(WaveFunction::PinkNoise);
         ChannelState& l = channels_[index(Channel::Left)];
@@ -534,8 +533,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         bool drawnWhole = false;
         if constexpr (kNoiseStages) {
             const std::int64_t n = values_.SampleCounter;
-            drawnWhole = steadyNoise(Channel::Left) &&
-                         (!Stereo || copyLeft || steadyNoise(Channel::Right)) &&
+            drawnWhole = stepsOnly(Channel::Left) &&
+                         (!Stereo || copyLeft || stepsOnly(Channel::Right)) &&
                          (rules.wholePass || n + count < total);
             if (drawnWhole)
                 steadyNoiseValues(count);
