@@ -364,13 +364,14 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         }
         leftPhase = left;
     };
+    // A steady channel's amplitude, as the per-sample step and its channel-on factor give it.
+    const auto amplitudeOf = [&](const ChannelState& s, std::int32_t channelOn) {
+        return values_.MaxSample * s.Gain * s.ModGain * channelOn;
+    };
     // With oneChannel only the left channel's values are made, one per frame.
     const auto steadyValues = [&](int count, bool oneChannel) {
         ChannelState& l = channels_[index(Channel::Left)];
         ChannelState& r = channels_[index(Channel::Right)];
-        const auto amplitudeOf = [&](const ChannelState& s, std::int32_t channelOn) {
-            return values_.MaxSample * s.Gain * s.ModGain * channelOn;
-        };
         SteadyAccumulator left = SteadyAccumulator::of(l, 0.0);
         const double leftAmplitude = amplitudeOf(l, Stereo ? leftOn : 1);
         if constexpr (kPhaseStages) {
@@ -407,9 +408,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         ChannelState& l = channels_[index(Channel::Left)];
         ChannelState& r = channels_[index(Channel::Right)];
         const bool rightDrawn = Stereo && !copyLeft;
-        const double leftAmplitude = values_.MaxSample * l.Gain * l.ModGain * (Stereo ? leftOn : 1);
-        const double rightAmplitude =
-            rightDrawn ? values_.MaxSample * r.Gain * r.ModGain * rightOn : leftAmplitude;
+        const double leftAmplitude = amplitudeOf(l, Stereo ? leftOn : 1);
+        const double rightAmplitude = rightDrawn ? amplitudeOf(r, rightOn) : leftAmplitude;
         SteadyPhase leftPhase = SteadyPhase::of(l, 0.0);
         SteadyPhase rightPhase = SteadyPhase::of(r, 0.0);
         const std::int64_t start = values_.SampleCounter;
