@@ -9,7 +9,7 @@ import re
 import sys
 
 # Bottom first. A folder may include itself and every folder before it in this list.
-LAYERS = ["synthesis", "storage", "audio", "widgets", "window", "scripting", "app"]
+LAYERS = ["synthesis", "storage", "model", "audio", "widgets", "window", "scripting", "app"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/')
 

@@ -1,0 +1,1146 @@
+#include "model/GeneratorModel.h"
+
+#include "model/WaveFunctions.h"
+#include "synthesis/Cleanup.h"
+#include "synthesis/Derivations.h"
+#include "synthesis/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quelmar {
+
+namespace {
+
+constexpr double kDegreesToRadians = std::numbers::pi / 180.0;
+constexpr double kStandardFrequency = 1000;
+
+// value rounded to `decimals` decimals. A value so large that it has no fraction left at that
+// scale stays as it is: a 64-bit round would only saturate and write a wrong number back.
+double roundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    if (!(std::fabs(value * scale) < 0x1p53))
+        return value;
+    return Round64(value * scale) / scale;
+}
+
+const PresetChannelFields& presetFields(Channel ch) {
+    return kPresetChannelFields[std::size_t(index(ch))];
+}
+
+int listLengthOf(Field field) {
+    switch (field) {
+    case Field::WaveForm:
+        return kWaveFunctionItems;
+    case Field::ModFunction:
+        return kModFunctionItems;
+    case Field::CrestFactor:
+        return kCrestFactorItems;
+    case Field::Mono:
+        return 2;
+    case Field::BarAmplitude:
+        return 10001;
+    default:
+        return INT32_MAX;
+    }
+}
+
+std::optional<bool> checkText(std::string_view text) {
+    std::string lower;
+    for (char c : text)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "1" || lower == "true" || lower == "on" || lower == "yes")
+        return true;
+    if (lower == "0" || lower == "false" || lower == "off" || lower == "no")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+GeneratorModel::GeneratorModel(char decimalSeparator) : separator_(decimalSeparator) {
+    channels_[1].mlsSeed = "34757";
+    channels_[0].mlsSeed = "1";
+}
+
+GeneratorModel::GeneratorModel(char decimalSeparator, std::uint64_t randomSeed)
+    : separator_(decimalSeparator), generator_(randomSeed) {
+    channels_[1].mlsSeed = "34757";
+    channels_[0].mlsSeed = "1";
+}
+
+// --- access by parameter -------------------------------------------------------------------------
+
+std::string* GeneratorModel::textField(Param param) {
+    ChannelValues& c = mutableChannel(param.channel);
+    switch (param.field) {
+    case Field::FInit:
+        return &c.fInit;
+    case Field::FFinal:
+        return &c.fFinal;
+    case Field::Amplitude:
+        return &c.amplitude;
+    case Field::ModDepth:
+        return &c.modDepth;
+    case Field::ModPeriod:
+        return &c.modPeriod;
+    case Field::ModPhase:
+        return &c.modPhase;
+    case Field::MlsLength:
+        return &c.mlsLength;
+    case Field::MlsSeed:
+        return &c.mlsSeed;
+    case Field::Duration:
+        return &wide_.duration;
+    case Field::PhaseOffset:
+        return &wide_.phaseOffset;
+    default:
+        return nullptr;
+    }
+}
+
+bool* GeneratorModel::checkField(Param param) {
+    ChannelValues& c = mutableChannel(param.channel);
+    switch (param.field) {
+    case Field::Tick:
+        return &c.tick;
+    case Field::Constant:
+        return &c.constant;
+    case Field::Logarithmic:
+        return &c.logarithmic;
+    case Field::Bidirectional:
+        return &c.bidirectional;
+    case Field::ModulationOn:
+        return &c.modulationOn;
+    case Field::Loop:
+        return &wide_.loop;
+    case Field::AsLeft:
+        return &wide_.asLeft;
+    case Field::Sync:
+        return &wide_.sync;
+    case Field::Autostart:
+        return &wide_.autostart;
+    default:
+        return nullptr;
+    }
+}
+
+int* GeneratorModel::itemField(Param param) {
+    ChannelValues& c = mutableChannel(param.channel);
+    switch (param.field) {
+    case Field::WaveForm:
+        return &c.waveForm;
+    case Field::BarAmplitude:
+        return &c.barAmplitude;
+    case Field::ModFunction:
+        return &c.modFunction;
+    case Field::CrestFactor:
+        return &c.crestFactor;
+    case Field::Mono:
+        return &wide_.mono;
+    case Field::WaveDevice:
+        return &wide_.waveDevice;
+    default:
+        return nullptr;
+    }
+}
+
+ParamValue GeneratorModel::value(Param param) const {
+    auto& self = const_cast<GeneratorModel&>(*this);
+    if (const std::string* text = self.textField(param))
+        return {*text, 0};
+    if (const bool* check = self.checkField(param))
+        return {{}, *check ? 1 : 0};
+    return {{}, *self.itemField(param)};
+}
+
+std::string GeneratorModel::valueText(Param param) const {
+    const ParamValue v = value(param);
+    return parameterRow(param.field).kind == ValueKind::Text ? v.text : std::to_string(v.number);
+}
+
+void GeneratorModel::changed(Param param) {
+    syncControlRecords();
+    host_->valueChanged(param);
+}
+
+void GeneratorModel::syncControlRecords() {
+    for (Channel ch : kChannels) {
+        const ChannelValues& c = channel(ch);
+        ChannelControls& record = generator_.controls(ch);
+        record.waveFunction = static_cast<WaveFunction>(std::max(c.waveForm, 0));
+        record.modFunction = static_cast<ModFunction>(std::max(c.modFunction, 0));
+        record.sweep = !c.constant;
+        record.logarithmic = c.logarithmic;
+        record.bidirectional = c.bidirectional;
+        record.modulationOn = c.modulationOn;
+    }
+    generator_.generatorControls().repeat = wide_.loop;
+    generator_.generatorControls().sameAsLeft = wide_.asLeft;
+}
+
+std::optional<double> GeneratorModel::number(std::string_view text) const {
+    return IntlStrToFloat(text, separator_);
+}
+
+std::string GeneratorModel::general(double value) const {
+    return FloatToGeneralText(value, separator_);
+}
+
+CleanupRule GeneratorModel::ruleFor(Field field) const {
+    CleanupRule rule = *parameterRow(field).cleanup;
+    if (field == Field::FInit || field == Field::FFinal)
+        rule.maximum = nyquist();
+    else if (field == Field::Duration)
+        rule.minimum = 1.0 / samplingRate();
+    return rule;
+}
+
+std::string GeneratorModel::cleaned(std::string_view text, const CleanupRule& rule) const {
+    return Cleanup(text, rule.minimum, rule.maximum, rule.decimals, rule.standard, separator_);
+}
+
+// --- program-side changes
+// -------------------------------------------------------------------------
+
+void GeneratorModel::setText(Param param, std::string_view text) {
+    std::string* field = textField(param);
+    if (!field || *field == text)
+        return;
+    *field = std::string(text);
+    changed(param);
+    textChange(param);
+}
+
+void GeneratorModel::setCheck(Param param, bool checked) {
+    if (param.field == Field::Constant) {
+        setConstant(param.channel, checked);
+        return;
+    }
+    bool* field = checkField(param);
+    if (!field || *field == checked)
+        return;
+    *field = checked;
+    changed(param);
+    checkClick(param);
+}
+
+void GeneratorModel::setConstant(Channel ch, bool constant) {
+    bool& field = mutableChannel(ch).constant;
+    if (field == constant)
+        return;
+    field = constant;
+    changed({Field::Constant, ch});
+    constantSweepLayout(ch);
+}
+
+void GeneratorModel::setBar(Channel ch, int position) {
+    int& field = mutableChannel(ch).barAmplitude;
+    if (field == position)
+        return;
+    field = position;
+    changed({Field::BarAmplitude, ch});
+    barAmplitudeChange(ch);
+}
+
+void GeneratorModel::selectItem(Param param, int itemIndex) {
+    if (param.field == Field::BarAmplitude) {
+        setBar(param.channel, itemIndex);
+        return;
+    }
+    int* field = itemField(param);
+    if (!field || *field == itemIndex)
+        return;
+    *field = itemIndex;
+    changed(param);
+}
+
+void GeneratorModel::setValue(Param param, const ParamValue& v) {
+    switch (parameterRow(param.field).kind) {
+    case ValueKind::Text:
+        setText(param, v.text);
+        break;
+    case ValueKind::Check:
+        setCheck(param, v.number != 0);
+        break;
+    case ValueKind::Item:
+        selectItem(param, v.number);
+        break;
+    }
+}
+
+void GeneratorModel::textChange(Param param) {
+    switch (param.field) {
+    case Field::FInit:
+    case Field::FFinal:
+        recalculateFrequencies(param.channel);
+        break;
+    case Field::Duration:
+        recalculateFrequencies(Channel::Left);
+        break;
+    case Field::Amplitude:
+        amplitudeChange(param.channel);
+        break;
+    case Field::PhaseOffset:
+        phaseChange();
+        break;
+    case Field::ModDepth:
+        modDepthChange(param.channel);
+        break;
+    case Field::ModPeriod:
+        modPeriodChange(param.channel);
+        break;
+    case Field::ModPhase:
+        modPhaseChange(param.channel);
+        break;
+    case Field::MlsLength:
+        if (param.channel == Channel::Left)
+            mlsLengthLeftChange();
+        break;
+    default:
+        break;
+    }
+}
+
+void GeneratorModel::checkClick(Param param) {
+    switch (param.field) {
+    case Field::Tick:
+        tickClick();
+        break;
+    case Field::Logarithmic:
+        logarithmicClick(param.channel);
+        break;
+    case Field::Bidirectional:
+        if (param.channel == Channel::Left)
+            copyToRightIfSameAsLeft();
+        break;
+    case Field::ModulationOn:
+        modulationOnClick(param.channel);
+        break;
+    case Field::Loop:
+        loopClick();
+        break;
+    case Field::AsLeft:
+        asLeftClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void GeneratorModel::exit(Param param) {
+    const Channel ch = param.channel;
+    switch (param.field) {
+    case Field::FInit:
+        frequencyExit(ch, true);
+        break;
+    case Field::FFinal:
+        frequencyExit(ch, false);
+        break;
+    case Field::Duration:
+        durationExit();
+        break;
+    case Field::Amplitude:
+        amplitudeExit(ch);
+        break;
+    case Field::PhaseOffset:
+        phaseExit();
+        break;
+    case Field::ModDepth:
+    case Field::ModPhase:
+        setText(param, cleaned(*textField(param), ruleFor(param.field)));
+        break;
+    case Field::ModPeriod:
+        modPeriodExit(ch);
+        break;
+    case Field::WaveDevice:
+        waveDeviceExit();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- derivations
+// ------------------------------------------------------------------------------------
+
+void GeneratorModel::setOutputValues(int fs, double correction) {
+    if (fs <= 0)
+        return;
+    generator_.values().fs = fs;
+    generator_.values().c = correction;
+}
+
+bool GeneratorModel::phaseAllowed() const {
+    return rightChannelIndependent() && !isNoise(channels_[0].waveForm) &&
+           !isNoise(channels_[1].waveForm);
+}
+
+bool GeneratorModel::stopIfActive() {
+    if (!host_->outputActive())
+        return false;
+    host_->stopAtOnce();
+    return true;
+}
+
+void GeneratorModel::recalculateFrequencies(Channel ch) {
+    const ChannelValues& c = channel(ch);
+    const auto start = number(c.fInit);
+    const auto end = number(c.fFinal);
+    const auto duration = number(wide_.duration);
+    if (!start || !end || !duration) {
+        // Unreadable text: nothing is derived, and a running signal must not go on with
+        // frequencies that no longer match what the window shows.
+        host_->stopAtOnce();
+    } else {
+        const FrequencyRequest request{*start, *end, *duration, !c.constant, c.logarithmic};
+        if (quelmar::recalculateFrequencies(generator_.channel(ch), generator_.values(), request) ==
+            RecalcStatus::Ok) {
+            host_->startFrequencyAccepted(ch, *start);
+            host_->frequenciesChanged();
+        } else {
+            stopIfActive();
+        }
+    }
+    if (ch == Channel::Left)
+        copyToRightIfSameAsLeft();
+}
+
+void GeneratorModel::logarithmicClick(Channel ch) {
+    restartSweepLaw(generator_.channel(ch), generator_.values(), channel(ch).logarithmic);
+    if (ch == Channel::Left)
+        copyToRightIfSameAsLeft();
+}
+
+void GeneratorModel::crestFactorChange(Channel ch) {
+    const ChannelValues& c = channel(ch);
+    if (const auto exponent = crestExponent(static_cast<WaveFunction>(c.waveForm), c.crestFactor))
+        generator_.channel(ch).CrestExponent = *exponent;
+}
+
+void GeneratorModel::copyToRightIfSameAsLeft() {
+    if (wide_.asLeft)
+        copyChannel(Channel::Left, Channel::Right);
+}
+
+void GeneratorModel::frequencyExit(Channel ch, bool start) {
+    // A constant tone hides its end frequency: the user can neither see nor fix it, so it is
+    // neither questioned nor changed. It is checked once the channel sweeps.
+    if (!start && channel(ch).constant)
+        return;
+    const Param param{start ? Field::FInit : Field::FFinal, ch};
+    if (textField(param)->empty())
+        setText(param, "0");
+    const std::string text = *textField(param);
+    const auto value = number(text);
+    if (!value) {
+        // Said first, then the standard value goes in, so the field never stays unreadable.
+        host_->invalidFrequency(ch, start, text, general(kStandardFrequency));
+    } else if (*value > nyquist()) {
+        host_->aboveNyquist();
+    }
+    setText(param, cleaned(*textField(param), ruleFor(param.field)));
+}
+
+void GeneratorModel::durationExit() {
+    setText({Field::Duration}, cleaned(wide_.duration, ruleFor(Field::Duration)));
+    frequencyExit(Channel::Left, true);
+    frequencyExit(Channel::Right, true);
+}
+
+void GeneratorModel::amplitudeChange(Channel ch) {
+    if (const auto level = number(channel(ch).amplitude))
+        generator_.channel(ch).Gain = std::pow(10.0, *level / 20.0);
+    if (ch == Channel::Left && wide_.asLeft) {
+        copyChannel(Channel::Left, Channel::Right);
+        amplitudeExit(Channel::Right);
+    }
+}
+
+void GeneratorModel::amplitudeExit(Channel ch) {
+    const std::string clean = cleaned(channel(ch).amplitude, ruleFor(Field::Amplitude));
+    setText({Field::Amplitude, ch}, clean);
+    setBar(ch, Round(number(clean).value_or(0) * -100));
+}
+
+void GeneratorModel::barAmplitudeChange(Channel ch) {
+    setText({Field::Amplitude, ch}, general(channel(ch).barAmplitude * -0.01));
+}
+
+void GeneratorModel::phaseChange() {
+    if (const auto degrees = number(wide_.phaseOffset))
+        generator_.channel(Channel::Right).PhaseOffset = *degrees * kDegreesToRadians;
+}
+
+void GeneratorModel::phaseExit() {
+    double& offset = generator_.channel(Channel::Right).PhaseOffset;
+    const auto degrees = number(wide_.phaseOffset);
+    offset = degrees ? *degrees * kDegreesToRadians : 0.0;
+    setText({Field::PhaseOffset},
+            degrees ? general(roundedTo(offset * 180 / std::numbers::pi, 2)) : "0");
+}
+
+void GeneratorModel::modDepthChange(Channel ch) {
+    if (const auto percent = number(channel(ch).modDepth))
+        generator_.channel(ch).ModDepth = *percent * 0.01;
+}
+
+void GeneratorModel::modPeriodChange(Channel ch) {
+    double& period = generator_.channel(ch).ModPeriod;
+    if (const auto seconds = number(channel(ch).modPeriod))
+        period = *seconds;
+    if (period == 0 && host_->outputActive()) {
+        host_->stopAtOnce();
+        setText({Field::ModPeriod, ch}, "1");
+    }
+}
+
+void GeneratorModel::modPeriodExit(Channel ch) {
+    double& period = generator_.channel(ch).ModPeriod;
+    const auto seconds = number(channel(ch).modPeriod);
+    period = seconds.value_or(1.0);
+    setText({Field::ModPeriod, ch}, seconds ? general(roundedTo(period, 3)) : "1");
+}
+
+void GeneratorModel::modPhaseChange(Channel ch) {
+    if (const auto degrees = number(channel(ch).modPhase))
+        generator_.channel(ch).ModPhase = *degrees * kDegreesToRadians;
+}
+
+void GeneratorModel::modulationOnClick(Channel ch) {
+    host_->modulationLayout(ch);
+    if (ch == Channel::Left) {
+        if (wide_.asLeft)
+            setCheck({Field::ModulationOn, Channel::Right}, channel(Channel::Left).modulationOn);
+        amplitudeExit(Channel::Left);
+    }
+    amplitudeExit(Channel::Right);
+    generator_.channel(ch).ModGain = 1.0;
+}
+
+void GeneratorModel::semitone(Channel ch, bool up) {
+    const auto frequency = number(channel(ch).fInit);
+    if (!frequency)
+        return;
+    const double step = std::pow(2.0, 1.0 / 12.0);
+    const double stepped = up ? *frequency * step : *frequency / step;
+    if (nyquist() > stepped) {
+        setText({Field::FInit, ch}, general(stepped));
+        // Only the left start frequency is cleaned up here; the right one keeps every digit.
+        if (ch == Channel::Left)
+            frequencyExit(Channel::Left, true);
+    }
+}
+
+void GeneratorModel::stepStartFrequency(Channel ch, int step) {
+    const auto frequency = number(channel(ch).fInit);
+    if (!frequency)
+        return;
+    if ((step > 0 && *frequency < nyquist()) || (step < 0 && *frequency > 0))
+        setText({Field::FInit, ch}, general(*frequency + step));
+}
+
+void GeneratorModel::mlsLengthLeftChange() {
+    const Param param{Field::MlsLength, Channel::Left};
+    if (channel(Channel::Left).mlsLength.empty())
+        return;
+    setText(param, cleaned(channel(Channel::Left).mlsLength, ruleFor(Field::MlsLength)));
+    const int bits = Round(number(channel(Channel::Left).mlsLength).value_or(16));
+    const double period = (std::ldexp(1.0, bits) - 1) / samplingRate();
+    setText({Field::Duration}, general(period));
+    durationExit();
+}
+
+void GeneratorModel::tickClick() {
+    const bool leftOn = channel(Channel::Left).tick;
+    const bool rightOn = channel(Channel::Right).tick;
+    generator_.channel(Channel::Left).ChannelOn = leftOn ? 1 : 0;
+    generator_.channel(Channel::Right).ChannelOn = rightOn ? 1 : 0;
+    if (!leftOn && !rightOn)
+        host_->stopAtOnce();
+    host_->channelOnLayout(leftOn || rightOn);
+}
+
+void GeneratorModel::loopClick() {
+    host_->loopLayout();
+}
+
+void GeneratorModel::constantSweepLayout(Channel ch) {
+    host_->constantSweepLayout(ch);
+    loopClick();
+    if (ch == Channel::Left)
+        copyToRightIfSameAsLeft();
+}
+
+void GeneratorModel::waveFormChange(Channel ch) {
+    constantSweepLayout(ch);
+    const int selected = channel(ch).waveForm;
+    switch (static_cast<WaveFunction>(selected)) {
+    case WaveFunction::WhiteNoise:
+    case WaveFunction::PinkNoise:
+        crestFactorChange(ch);
+        break;
+    case WaveFunction::SinePulse:
+    case WaveFunction::DiracPulse:
+        setConstant(ch, true);
+        constantSweepLayout(ch);
+        break;
+    default:
+        break;
+    }
+    host_->waveFormLayout(ch);
+    loopClick();
+    if (ch == Channel::Left && wide_.asLeft) {
+        selectItem({Field::WaveForm, Channel::Right}, selected);
+        waveFormChange(Channel::Right);
+    }
+}
+
+void GeneratorModel::channelsChange() {
+    if (!isStereo())
+        checkBothChannelsOn();
+    host_->rightChannelIndependenceChanged(rightChannelIndependent());
+    host_->channelsLayout();
+    modulationOnClick(Channel::Right);
+    loopClick();
+    recalculateFrequencies(Channel::Left);
+    recalculateFrequencies(Channel::Right);
+    host_->frequenciesChanged();
+}
+
+void GeneratorModel::checkBothChannelsOn() {
+    setCheck({Field::Tick, Channel::Left}, true);
+    setCheck({Field::Tick, Channel::Right}, true);
+    tickClick();
+    setText({Field::PhaseOffset}, "0");
+}
+
+void GeneratorModel::asLeftClick() {
+    if (wide_.asLeft)
+        copyChannel(Channel::Left, Channel::Right);
+    channelsChange();
+}
+
+void GeneratorModel::monoClick() {
+    const bool stereo = isStereo();
+    if (!stereo)
+        checkBothChannelsOn();
+    host_->rightChannelIndependenceChanged(stereo);
+    host_->monoLayout();
+    loopClick();
+}
+
+void GeneratorModel::copyChannel(Channel from, Channel to) {
+    // The source is read at each step: a copy to the left runs the left's handlers, which may
+    // copy back to the right.
+    const auto source = [this, from]() -> const ChannelValues& { return channel(from); };
+    setCheck({Field::Tick, to}, source().tick);
+    selectItem({Field::WaveForm, to}, source().waveForm);
+    waveFormChange(to);
+    setText({Field::PhaseOffset}, "0");
+    setConstant(to, source().constant);
+    setText({Field::FInit, to}, source().fInit);
+    setText({Field::FFinal, to}, source().fFinal);
+    setCheck({Field::Logarithmic, to}, source().logarithmic);
+    setCheck({Field::Bidirectional, to}, source().bidirectional);
+    setCheck({Field::ModulationOn, to}, source().modulationOn);
+    setText({Field::Amplitude, to}, source().amplitude);
+    setText({Field::ModPeriod, to}, source().modPeriod);
+    setText({Field::ModDepth, to}, source().modDepth);
+    selectItem({Field::ModFunction, to}, source().modFunction);
+    setText({Field::ModPhase, to}, source().modPhase);
+    selectItem({Field::CrestFactor, to}, source().crestFactor);
+}
+
+void GeneratorModel::prepareSignal() {
+    recalculateFrequencies(Channel::Left);
+    recalculateFrequencies(Channel::Right);
+    SignalSetup setup;
+    setup.rightPhaseDegrees = number(wide_.phaseOffset).value_or(0.0);
+    for (Channel ch : kChannels) {
+        const int at = index(ch);
+        setup.mlsSeeds[std::size_t(at)] = mlsSeedValue(number(channel(ch).mlsSeed), ch);
+        setup.mlsLengths[std::size_t(at)] = cleanMlsLength(number(channel(ch).mlsLength));
+    }
+    setup.bits = bits_;
+    setup.stereo = isStereo();
+    const PrepareReport report = generator_.prepareSignal(setup);
+    for (Channel ch : kChannels) {
+        if (report.modPeriodReset[std::size_t(index(ch))])
+            setText({Field::ModPeriod, ch}, "1");
+    }
+    amplitudeExit(Channel::Left);
+    amplitudeExit(Channel::Right);
+}
+
+// --- memories
+// ---------------------------------------------------------------------------------------
+
+void GeneratorModel::store(int number) {
+    MemoryPreset* memory = bank_.memory(number);
+    if (!memory)
+        return;
+    for (const Param& param : allParams()) {
+        const ParameterRow& row = parameterRow(param.field);
+        const std::uint16_t slot =
+            param.channel == Channel::Right ? row.preset.right : row.preset.left;
+        const ParamValue v = value(param);
+        switch (row.preset.kind) {
+        case PresetSlotKind::None:
+            break;
+        case PresetSlotKind::Text:
+            memory->setText(PresetText(slot), v.text);
+            break;
+        case PresetSlotKind::Flag:
+            // The channel list is stored as "mono": item 0.
+            memory->setFlag(PresetFlag(slot),
+                            param.field == Field::Mono ? v.number == 0 : v.number != 0);
+            break;
+        case PresetSlotKind::Item:
+            memory->setItem(PresetItem(slot), v.number);
+            break;
+        }
+    }
+    presetsChanged_ = true;
+}
+
+void GeneratorModel::recallRecord(const MemoryPreset& record, bool wholeRecord) {
+    stopIfActive();
+    const auto textOf = [&record](PresetText field) { return record.text(field); };
+    const auto selectRecordItem = [this, &record](Param param, PresetItem field) {
+        if (const auto item = record.listItem(field))
+            selectItem(param, *item);
+    };
+    for (Channel ch : kChannels) {
+        const PresetChannelFields& field = presetFields(ch);
+        setConstant(ch, record.flag(field.constant));
+        constantSweepLayout(ch);
+        setText({Field::Amplitude, ch}, textOf(field.amplitude));
+        selectRecordItem({Field::WaveForm, ch}, field.waveForm);
+        waveFormChange(ch);
+        setCheck({Field::Logarithmic, ch}, record.flag(field.logarithmic));
+        setCheck({Field::Bidirectional, ch}, record.flag(field.bidirectional));
+        setCheck({Field::ModulationOn, ch}, record.flag(field.modulationOn));
+    }
+    setText({Field::Duration}, textOf(PresetText::Duration));
+    durationExit();
+    setCheck({Field::Loop}, record.flag(PresetFlag::Loop));
+    selectItem({Field::Mono}, record.flag(PresetFlag::Mono) ? 0 : 1);
+    channelsChange();
+    setCheck({Field::Tick, Channel::Left}, record.flag(PresetFlag::LeftTick));
+    setCheck({Field::Tick, Channel::Right}, record.flag(PresetFlag::RightTick));
+    setText({Field::PhaseOffset}, textOf(PresetText::PhaseEdit));
+    for (Channel ch : kChannels)
+        setText({Field::ModPeriod, ch}, textOf(presetFields(ch).modPeriod));
+    for (Channel ch : kChannels)
+        setText({Field::ModDepth, ch}, textOf(presetFields(ch).modDepth));
+    for (Channel ch : kChannels)
+        selectRecordItem({Field::ModFunction, ch}, presetFields(ch).modFunction);
+    for (Channel ch : kChannels)
+        setText({Field::ModPhase, ch}, textOf(presetFields(ch).modPhase));
+    amplitudeExit(Channel::Left);
+    amplitudeExit(Channel::Right);
+    for (Channel ch : kChannels) {
+        setText({Field::FInit, ch}, textOf(presetFields(ch).fInit));
+        setText({Field::FFinal, ch}, textOf(presetFields(ch).fFinal));
+        recalculateFrequencies(ch);
+    }
+    if (!wholeRecord)
+        return;
+    for (Channel ch : kChannels) {
+        selectRecordItem({Field::CrestFactor, ch}, presetFields(ch).peakRms);
+        crestFactorChange(ch);
+    }
+    setCheck({Field::AsLeft}, record.flag(PresetFlag::AsLeft));
+}
+
+bool GeneratorModel::recall(int number) {
+    const MemoryPreset* memory = bank_.memory(number);
+    if (!memory)
+        return false;
+    // A copy: the handlers the recall runs may store into the bank.
+    recallRecord(MemoryPreset(*memory), true);
+    return true;
+}
+
+void GeneratorModel::takePresetFile(const PresetFileContents& contents) {
+    using Kind = PresetFileContents::Kind;
+    if (contents.kind == Kind::Current) {
+        bank_ = contents.bank;
+        presetsChanged_ = false;
+    } else if (contents.kind == Kind::Old) {
+        for (Channel ch : kChannels)
+            selectItem({Field::CrestFactor, ch}, kConvertedCrestFactorItem);
+        setCheck({Field::AsLeft}, false);
+        for (int number = 1; number <= MemoryBank::kMemoryCount; ++number) {
+            const MemoryPreset& record = contents.bank.memories()[std::size_t(number - 1)];
+            recallRecord(record, false);
+            bank_.memory(number)->setText(PresetText::Name, record.text(PresetText::Name));
+            store(number);
+        }
+        presetsChanged_ = false;
+    }
+}
+
+void GeneratorModel::reset() {
+    const auto resetText = [](Field field) { return parameterRow(field).resetValue; };
+    const auto resetNumber = [](Field field) { return std::atoi(parameterRow(field).resetValue); };
+    for (Channel ch : kChannels) {
+        setConstant(ch, resetNumber(Field::Constant) != 0);
+        setCheck({Field::Logarithmic, ch}, resetNumber(Field::Logarithmic) != 0);
+        setCheck({Field::Bidirectional, ch}, resetNumber(Field::Bidirectional) != 0);
+        setBar(ch, resetNumber(Field::BarAmplitude));
+        setCheck({Field::ModulationOn, ch}, resetNumber(Field::ModulationOn) != 0);
+        selectItem({Field::WaveForm, ch}, resetNumber(Field::WaveForm));
+        waveFormChange(ch);
+    }
+    setText({Field::Duration}, resetText(Field::Duration));
+    durationExit();
+    setCheck({Field::Loop}, resetNumber(Field::Loop) != 0);
+    selectItem({Field::Mono}, resetNumber(Field::Mono));
+    channelsChange();
+    for (Channel ch : kChannels) {
+        setText({Field::ModPeriod, ch}, resetText(Field::ModPeriod));
+        setText({Field::ModDepth, ch}, resetText(Field::ModDepth));
+        selectItem({Field::ModFunction, ch}, resetNumber(Field::ModFunction));
+        setText({Field::ModPhase, ch}, resetText(Field::ModPhase));
+    }
+    if (host_->deviceListCount() > 0)
+        selectItem({Field::WaveDevice}, resetNumber(Field::WaveDevice));
+    host_->sliderRangeReset();
+    for (Channel ch : kChannels) {
+        setText({Field::FInit, ch}, resetText(Field::FInit));
+        frequencyExit(ch, true);
+        setText({Field::FFinal, ch}, resetText(Field::FFinal));
+        frequencyExit(ch, false);
+        frequencyExit(ch, true);
+        recalculateFrequencies(ch);
+        modulationOnClick(ch);
+    }
+}
+
+// --- settings store
+// ---------------------------------------------------------------------------------
+
+bool GeneratorModel::loadSettings(const SettingsSource& source) {
+    bool complete = true;
+    for (const Param& param : allParams()) {
+        const std::string name = storedName(param);
+        if (name.empty())
+            continue;
+        const ParameterRow& row = parameterRow(param.field);
+        std::optional<ParamValue> read;
+        if (row.kind == ValueKind::Text) {
+            // A missing text reads as the empty text and is applied like any other.
+            read = ParamValue{source.readString(name).value_or(std::string()), 0};
+        } else if (row.kind == ValueKind::Check || param.field == Field::Mono) {
+            if (const auto flag = source.readBoolean(name))
+                read = ParamValue{{}, param.field == Field::Mono ? (*flag ? 0 : 1) : int(*flag)};
+        } else if (const auto item = source.readInteger(name)) {
+            read = ParamValue{{}, *item};
+        }
+        if (!read) {
+            // An older or damaged store: what was applied stays, the rest is the reset's.
+            reset();
+            complete = false;
+            break;
+        }
+        const Channel ch = param.channel;
+        switch (param.field) {
+        case Field::Duration:
+            setText(param, read->text);
+            durationExit();
+            break;
+        case Field::Mono:
+            selectItem(param, read->number);
+            channelsChange();
+            monoClick();
+            break;
+        case Field::WaveForm:
+        case Field::ModFunction:
+        case Field::CrestFactor:
+        case Field::WaveDevice: {
+            // A stored index outside the list (a device that is gone, a damaged store) selects
+            // nothing new.
+            const int length = param.field == Field::WaveDevice ? host_->deviceListCount()
+                                                                : listLengthOf(param.field);
+            if (read->number >= 0 && read->number < length)
+                selectItem(param, read->number);
+            if (param.field == Field::WaveForm)
+                waveFormChange(ch);
+            break;
+        }
+        case Field::Constant:
+            setConstant(ch, read->number != 0);
+            constantSweepLayout(ch);
+            break;
+        case Field::FInit:
+        case Field::FFinal:
+            setText(param, read->text);
+            frequencyExit(ch, param.field == Field::FInit);
+            break;
+        case Field::AsLeft:
+            setCheck(param, read->number != 0);
+            asLeftClick();
+            break;
+        default:
+            setValue(param, *read);
+            break;
+        }
+    }
+    recalculateFrequencies(Channel::Left);
+    recalculateFrequencies(Channel::Right);
+    modulationOnClick(Channel::Left);
+    modulationOnClick(Channel::Right);
+    for (int number = 1; number <= MemoryBank::kMemoryCount; ++number) {
+        store(number);
+        bank_.memory(number)->setText(PresetText::Name, "Memory " + std::to_string(number));
+    }
+    presetsChanged_ = false;
+    return complete;
+}
+
+void GeneratorModel::saveSettings(SettingsSink& sink) const {
+    for (const Param& param : allParams()) {
+        std::string name = storedName(param);
+        if (name.empty())
+            continue;
+        const ParamValue v = value(param);
+        switch (parameterRow(param.field).kind) {
+        case ValueKind::Text:
+            sink.writeString(name, v.text);
+            break;
+        case ValueKind::Check:
+            sink.writeBoolean(name, v.number != 0);
+            break;
+        case ValueKind::Item:
+            if (param.field == Field::Mono)
+                sink.writeBoolean("mono", v.number == 0);
+            else
+                sink.writeInteger(name, v.number);
+            break;
+        }
+    }
+}
+
+// --- from outside
+// -------------------------------------------------------------------------------------
+
+SetResult GeneratorModel::setByName(std::string_view name, std::string_view text) {
+    const auto found = paramByStoredName(name);
+    if (!found)
+        return {false, "unknown parameter \"" + std::string(name) + "\""};
+    const Param param = *found;
+    const ParameterRow& row = parameterRow(param.field);
+    const std::string shown =
+        storedName(param).empty()
+            ? row.readBackName[isChannelField(param.field) ? index(param.channel) : 0]
+            : storedName(param);
+    const auto refuse = [&](const std::string& why) {
+        return SetResult{false, shown + "=" + std::string(text) + ": " + why};
+    };
+    switch (row.kind) {
+    case ValueKind::Text: {
+        const auto value = number(text);
+        if (!value)
+            return refuse("not a number");
+        if (row.cleanup) {
+            const CleanupRule rule = ruleFor(param.field);
+            if (*value < rule.minimum || *value > rule.maximum)
+                return refuse("outside " + general(rule.minimum) + " to " + general(rule.maximum));
+        }
+        if (param.field == Field::ModPeriod && *value == 0)
+            return refuse("a modulation period of 0 has no modulation frequency");
+        setText(param, text);
+        exit(param);
+        return {};
+    }
+    case ValueKind::Check: {
+        const auto checked = checkText(text);
+        if (!checked)
+            return refuse("not 0 or 1");
+        setCheck(param, *checked);
+        return {};
+    }
+    case ValueKind::Item: {
+        const auto value = number(text);
+        if (!value || *value != std::floor(*value) || *value < 0 ||
+            *value >= listLengthOf(param.field))
+            return refuse("not an item of its list (0 to " +
+                          std::to_string(std::min(listLengthOf(param.field), 100000) - 1) + ")");
+        selectItem(param, int(*value));
+        switch (param.field) {
+        case Field::WaveForm:
+            waveFormChange(param.channel);
+            break;
+        case Field::CrestFactor:
+            crestFactorChange(param.channel);
+            break;
+        case Field::Mono:
+            channelsChange();
+            break;
+        case Field::ModFunction:
+            waveFormChange(param.channel);
+            break;
+        default:
+            break;
+        }
+        return {};
+    }
+    }
+    return {};
+}
+
+bool GeneratorModel::message(std::uint32_t msg, std::uint32_t wParam, std::int32_t lParam) {
+    // Which row the number addresses, and for which channel.
+    const ParameterRow* found = nullptr;
+    Channel ch = Channel::Left;
+    std::uint32_t number = msg;
+    if (number == 1032) // the start frequency's second number
+        number = 1031;
+    for (const ParameterRow& row : parameterTable()) {
+        const MessageRule& rule = row.message;
+        if (rule.shape == MessageShape::None)
+            continue;
+        if (rule.number == number) {
+            found = &row;
+            break;
+        }
+        if (rule.shape == MessageShape::PerChannel &&
+            rule.number + kRightChannelMessageOffset == number) {
+            found = &row;
+            ch = Channel::Right;
+            break;
+        }
+    }
+    if (number == 1038) { // channel mode and channel-on boxes in one
+        selectItem({Field::Mono}, wParam == 0 ? 0 : 1);
+        channelsChange();
+        setCheck({Field::Tick, Channel::Left}, wParam == 0 || (wParam & 1u) != 0);
+        setCheck({Field::Tick, Channel::Right}, wParam == 0 || (wParam & 2u) != 0);
+        return true;
+    }
+    if (!found)
+        return false;
+    const MessageRule& rule = found->message;
+    const auto apply = [&](Param param, std::int64_t raw) {
+        // Refused: what the field's own clean-up would not keep, or what would stop a running
+        // output (a frequency of 0 or above half the rate, a duration or period of 0).
+        if (raw < rule.lowest || raw > rule.highest)
+            return;
+        switch (param.field) {
+        case Field::FInit:
+        case Field::FFinal: {
+            const double hertz = double(raw) * rule.scale;
+            if (hertz > nyquist())
+                return;
+            setText(param, general(hertz));
+            return;
+        }
+        case Field::Duration:
+            if (raw == 0)
+                return;
+            setText(param, general(double(raw) * rule.scale));
+            durationExit();
+            return;
+        case Field::ModPeriod:
+            if (raw == 0)
+                return;
+            break;
+        case Field::PhaseOffset:
+            if (!(channel(Channel::Left).tick && channel(Channel::Right).tick && isStereo()))
+                return;
+            break;
+        case Field::Constant: // the message says "sweep"
+            setConstant(param.channel, raw == 0);
+            return;
+        default:
+            break;
+        }
+        switch (found->kind) {
+        case ValueKind::Text:
+            setText(param, std::to_string(raw));
+            break;
+        case ValueKind::Check:
+            setCheck(param, raw != 0);
+            break;
+        case ValueKind::Item:
+            // An index the list does not have is refused, so no list is left without a choice.
+            if (raw >= 0 && raw < listLengthOf(param.field))
+                selectItem(param, int(raw));
+            break;
+        }
+    };
+    const auto wValue = [&] {
+        return rule.signedValue ? std::int64_t(std::int32_t(wParam)) : std::int64_t(wParam);
+    };
+    switch (rule.shape) {
+    case MessageShape::PerChannel:
+        apply({found->field, ch}, wValue());
+        break;
+    case MessageShape::Pair:
+        apply({found->field, Channel::Left}, wValue());
+        apply({found->field, Channel::Right}, lParam);
+        break;
+    case MessageShape::Single:
+        apply({found->field}, wValue());
+        break;
+    case MessageShape::None:
+        return false;
+    }
+    return true;
+}
+
+WaveNameSettings
+GeneratorModel::waveNameSettings(const std::array<std::string, 2>& captions,
+                                 const std::array<std::string, 2>& crestTexts) const {
+    WaveNameSettings settings;
+    settings.duration = wide_.duration;
+    settings.mono = !isStereo();
+    settings.sameAsLeft = wide_.asLeft;
+    settings.phase = wide_.phaseOffset;
+    for (Channel ch : kChannels) {
+        const ChannelValues& c = channel(ch);
+        WaveNameChannel& named = settings.channels[std::size_t(index(ch))];
+        named.caption = captions[std::size_t(index(ch))];
+        named.startFrequency = c.fInit;
+        named.endFrequency = c.fFinal;
+        named.amplitude = c.amplitude;
+        named.crestFactor = crestTexts[std::size_t(index(ch))];
+        named.constant = c.constant;
+        named.on = c.tick;
+    }
+    return settings;
+}
+
+GeneratorModel::ExportProblem GeneratorModel::exportProblem() const {
+    // The recalculation keeps the previous pass length when a frequency or the duration is not
+    // valid, so the file would hold another number of frames than its header promises. Each
+    // channel that is heard is tried on a copy of its state.
+    const auto duration = number(wide_.duration);
+    for (Channel ch : kChannels) {
+        if (ch == Channel::Right && !isStereo())
+            break;
+        const ChannelValues& c = channel(ch);
+        const auto start = number(c.fInit);
+        const auto end = number(c.fFinal);
+        RecalcStatus status = RecalcStatus::InvalidFrequency;
+        if (!duration) {
+            status = RecalcStatus::InvalidDuration;
+        } else if (start && end) {
+            ChannelState state = generator_.channel(ch);
+            GeneratorValues values = generator_.values();
+            status = quelmar::recalculateFrequencies(
+                state, values, {*start, *end, *duration, !c.constant, c.logarithmic});
+        }
+        if (status == RecalcStatus::InvalidDuration)
+            return ExportProblem::InvalidDuration;
+        if (status != RecalcStatus::Ok)
+            return ch == Channel::Left ? ExportProblem::InvalidFrequencyLeft
+                                       : ExportProblem::InvalidFrequencyRight;
+    }
+    return ExportProblem::None;
+}
+
+} // namespace quelmar
