@@ -5,7 +5,7 @@
 // with the rate and quantisation chosen as a user chooses them. bench/audio/dropouts records the
 // sound server's monitor meanwhile and looks for the gaps in the recording.
 #include "audio/TAudioOut.h"
-#include "widgets/DialogService.h"
+#include "DismissingDialogService.h"
 #include "widgets/PictureListDelegate.h"
 #include "window/ChannelPanel.h"
 #include "window/TfrmGenerator.h"
@@ -23,28 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-// Nobody answers dialogs here: each one is dismissed and written to stderr, so a performance
-// alarm or an output error shows in the bench's output.
-class DismissingDialogService : public DialogService {
-public:
-    DialogResult showMessage(const MessageRequest& request) override {
-        report(request);
-        return DialogResult::Cancel;
-    }
-    CheckedAnswer showCheckedMessage(const MessageRequest& request, const QString&) override {
-        report(request);
-        return {DialogResult::Cancel, false};
-    }
-    QString askFileName(const FileDialogRequest&) override { return {}; }
-    int shown = 0;
-
-private:
-    void report(const MessageRequest& request) {
-        ++shown;
-        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
-    }
-};
 
 int indexOfItem(QComboBox* list, int value) {
     return list->findText(QString::number(value));

@@ -168,6 +168,8 @@ bool PortAudioStream::write(const uint8_t* data, int bytes, QString& error) {
     waiting_[(waitingHead_ + waitingCount_) % MaxWaiting] = {data, size_t(std::max(bytes, 0))};
     ++waitingCount_;
     draining_.store(false, std::memory_order_relaxed);
+    dataComplete_.store(false, std::memory_order_relaxed);
+    drainDeadlineNs_ = 0;
     tailTimer_.stop();
     copyWaitingBuffers();
     if (copiedUnreported_ > 0)
@@ -194,6 +196,9 @@ void PortAudioStream::copyWaitingBuffers() {
         --waitingCount_;
         ++copiedUnreported_;
     }
+    // Released after the pushes: a callback that sees the flag finds all the data in the FIFO.
+    if (waitingCount_ == 0 && draining_.load(std::memory_order_relaxed))
+        dataComplete_.store(true, std::memory_order_release);
 }
 
 bool PortAudioStream::start(QString& error) {
@@ -221,6 +226,8 @@ bool PortAudioStream::startDevice(QString& error) {
 
 void PortAudioStream::endOfData() {
     draining_.store(true, std::memory_order_relaxed);
+    if (waitingCount_ == 0)
+        dataComplete_.store(true, std::memory_order_release);
     // The last buffer is held back until heard (see takeDoneBuffers); look at it again now that
     // no newer one will follow.
     wake();
@@ -238,10 +245,18 @@ void PortAudioStream::close() {
     if (!stream_)
         return;
     stopping_.store(true, std::memory_order_relaxed);
-    // The last buffer was reported done only once it had played (see takeDoneBuffers), so
-    // what the device still holds is silence or abandoned data: no need to let it drain, which
-    // through the pulse plug-in takes seconds.
-    Pa_AbortStream(stream_);
+    // A stream stopped at once drops what it holds. One that is draining the end of its data
+    // is let finish: the drain is waiting on the sound server inside PortAudio's device thread,
+    // and aborting cancels that thread, which can leave the plug-in's lock taken for ever. It
+    // holds no more than the server's latency; only a drain that already overran its deadline
+    // (the server hangs) is abandoned.
+    const bool drainRunning = completed_.load(std::memory_order_acquire) &&
+                              !drained_.load(std::memory_order_acquire) &&
+                              (drainDeadlineNs_ == 0 || steadyNowNs() < drainDeadlineNs_);
+    if (drainRunning)
+        Pa_StopStream(stream_);
+    else
+        Pa_AbortStream(stream_);
     Pa_CloseStream(stream_);
     PortAudioSession::instance().streamClosed();
     stream_ = nullptr;
@@ -262,29 +277,38 @@ int PortAudioStream::takeDoneBuffers() {
             notifier_(Event::Failed, error);
     }
     int done = paused_.load(std::memory_order_relaxed) ? 0 : copiedUnreported_;
-    if (done > 0 && waitingCount_ == 0) {
-        // The newest copied buffer still counts as queued until a newer one follows it, or, at
-        // the end of the data, until it has been heard: so the stream closes (and OnStop comes)
-        // after the end of the sound, not when its last bytes enter the FIFO.
-        const size_t level = fifoLevel();
-        const int64_t heardInNs =
-            level > 0
-                ? int64_t((double(level) / double(format_.bytesPerSecond()) + outputLatency_) * 1e9)
-                : lastDataPlayedAt_.load(std::memory_order_relaxed) - steadyNowNs();
-        if (!draining || !started_ || heardInNs > 0) {
-            --done;
-            if (draining && !tailTimer_.isActive())
-                tailTimer_.start(int(std::clamp<int64_t>(heardInNs, 0, 2'000'000'000) / 1'000'000) +
-                                 1);
-        }
-    }
+    if (done > 0 && waitingCount_ == 0 && !(draining && started_ && lastBufferHeard()))
+        --done; // see lastBufferHeard()
     copiedUnreported_ -= done;
     return done;
+}
+
+bool PortAudioStream::lastBufferHeard() {
+    // The newest copied buffer still counts as queued until a newer one follows it, or, at the
+    // end of the data, until the device has drained and its last frame has been heard: so the
+    // stream closes (and OnStop comes) after the end of the sound, not when its last bytes
+    // enter the FIFO or the device.
+    const int64_t now = steadyNowNs();
+    const int64_t heardAt = lastDataPlayedAt_.load(std::memory_order_relaxed);
+    if (drainDeadlineNs_ == 0)
+        drainDeadlineNs_ = std::max(now, heardAt) + int64_t(DrainGraceSeconds * 1e9) +
+                           int64_t(double(fifoLevel()) / double(format_.bytesPerSecond()) * 1e9);
+    const bool drained = drained_.load(std::memory_order_acquire);
+    if ((drained && now >= heardAt) || now >= drainDeadlineNs_)
+        return true;
+    // Look again when it should be heard; the device's drained report wakes us as well.
+    const int64_t wakeAt = drained ? heardAt : drainDeadlineNs_;
+    tailTimer_.start(int((wakeAt - now) / 1'000'000) + 1);
+    return false;
 }
 
 uint64_t PortAudioStream::playedFrames() const {
     return playedBytes_.load(std::memory_order_relaxed) /
            uint64_t(std::max(1, format_.blockAlign()));
+}
+
+static bool timed(const PaStreamCallbackTimeInfo* timeInfo) {
+    return timeInfo && (timeInfo->outputBufferDacTime != 0.0 || timeInfo->currentTime != 0.0);
 }
 
 int PortAudioStream::callback(const void*, void* output, unsigned long frames,
@@ -306,6 +330,8 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames,
         counted = true;
     }
     const size_t bytes = size_t(frames) * size_t(format_.blockAlign());
+    // Read before the FIFO: once set, every byte of the data is in it (see copyWaitingBuffers).
+    const bool dataComplete = dataComplete_.load(std::memory_order_acquire);
     if (paused_.load(std::memory_order_relaxed)) {
         std::fill_n(out, bytes, format_.silenceByte());
         if (counted)
@@ -318,14 +344,35 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames,
     if (copied > 0) {
         playedBytes_.fetch_add(copied, std::memory_order_relaxed);
         // PortAudio's own clocks differ between host APIs (ALSA's stream time is not the
-        // callback's time), so the play-out bound is kept on one clock of our own.
+        // callback's time), so the play-out bound is kept on one clock of our own. How far
+        // ahead this buffer is heard comes from the callback's timing where the host gives it:
+        // through the pulse plug-in that is the server's real latency, which the stream's
+        // reported latency leaves out.
+        const double ahead =
+            timed(timeInfo) ? std::max(dacTime - currentTime, outputLatency_) : outputLatency_;
         const double bound =
-            double(copied / size_t(format_.blockAlign())) / double(format_.frameRate) +
-            outputLatency_;
+            double(copied / size_t(format_.blockAlign())) / double(format_.frameRate) + ahead;
         lastDataPlayedAt_.store(steadyNowNs() + int64_t(bound * 1e9), std::memory_order_relaxed);
     }
-    if (copied < bytes && !draining_.load(std::memory_order_relaxed)) {
-        // A gap in the sound. Count each dry spell once, not every callback inside it.
+    if (copied < bytes && dataComplete) {
+        // The end of the data. Asked to complete, PortAudio (ALSA) drops part of the last
+        // callback's frames and may drop more of what the device still holds before it
+        // drains; so the end is followed by silence of the device's whole latency first, and
+        // only a callback of silence completes. PortAudio then plays what it and the sound
+        // server hold, and reports the stream finished (see finished()).
+        silenceAfterEnd_ += frames - copied / size_t(format_.blockAlign());
+        if (copied == 0 && double(silenceAfterEnd_) >= outputLatency_ * format_.frameRate) {
+            completed_.store(true, std::memory_order_release);
+            return paComplete;
+        }
+        if (copied > 0)
+            wake();
+        return paContinue;
+    }
+    if (copied < bytes) {
+        // A gap in the sound: more data was to come (also when the producer has ended but its
+        // last buffers were not in the FIFO yet). Count each dry spell once, not every callback
+        // inside it.
         if (!starved_.exchange(true, std::memory_order_relaxed)) {
             starvations_.fetch_add(1, std::memory_order_relaxed);
             counted = true;
@@ -340,6 +387,12 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames,
 
 void PortAudioStream::finished(void* self) {
     auto* stream = static_cast<PortAudioStream*>(self);
+    if (stream->completed_.load(std::memory_order_acquire)) {
+        // The end of the data has played out.
+        stream->drained_.store(true, std::memory_order_release);
+        stream->wake();
+        return;
+    }
     // Also called when we stop the stream ourselves; only an unasked end is a failure.
     if (!stream->stopping_.load(std::memory_order_relaxed))
         stream->notifier_(Event::Failed, QStringLiteral("The output device stopped playing"));

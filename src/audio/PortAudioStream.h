@@ -54,10 +54,19 @@ private:
 // the ring up to StockSeconds, so the UI thread may be late that long. The stream starts only
 // once the FIFO is full (or the data ends), so the first burst finds data too. Both values are
 // measured with bench/audio/dropouts.
+//
+// At the end of the data the device drains: once the FIFO has run dry for good, the callback
+// returns paComplete, so PortAudio plays what it and the sound server still hold (for ALSA,
+// snd_pcm_drain, which the pulse plug-in passes on to the server) before it calls the finished
+// callback. The last buffer counts as done only after that, and no earlier than the time its
+// last frame is heard by the callback's own timing, which through a sound server includes what
+// the server holds (up to about two seconds) where the stream's reported latency does not.
 class PortAudioStream final : public WaveOutStream {
 public:
     static constexpr double DeviceLatencySeconds = 0.1;
     static constexpr double StockSeconds = 0.25;
+    // How long past the last frame's expected hearing the end waits for the device to drain.
+    static constexpr double DrainGraceSeconds = 3.0;
 
     explicit PortAudioStream(Notifier notifier);
     ~PortAudioStream() override;
@@ -93,6 +102,8 @@ private:
                PaStreamCallbackFlags statusFlags);
     // UI thread: copies waiting buffers into the FIFO while they fit.
     void copyWaitingBuffers();
+    // UI thread, at the end of the data: whether the last buffer has been heard.
+    bool lastBufferHeard();
     size_t fifoLevel() const { return fifoCapacity_ - fifo_->write_available(); }
     bool startDevice(QString& error);
     void wake();
@@ -120,11 +131,21 @@ private:
     double outputLatency_ = 0.0;
     // Steady-clock time (ns) by which the last byte copied to the device has surely played.
     std::atomic<int64_t> lastDataPlayedAt_{0};
+    // UI thread: when the end of the data stops waiting for the device to drain (a device that
+    // never reports it must not hold the output open for ever); 0 while not draining.
+    int64_t drainDeadlineNs_ = 0;
+    // Set by the UI thread once the last buffer of the data is in the FIFO: from then on the
+    // FIFO running dry is the end, not a gap.
+    std::atomic<bool> dataComplete_{false};
+    // The callback returned paComplete, and PortAudio has since played out what it held.
+    std::atomic<bool> completed_{false};
+    std::atomic<bool> drained_{false};
     std::atomic<uint64_t> playedBytes_{0};
     std::atomic<bool> paused_{false};
-    std::atomic<bool> draining_{false};
+    std::atomic<bool> draining_{false}; // the producer has no further buffer
     std::atomic<bool> starved_{false};
     DeviceUnderflowCounter underflowCounter_; // device thread only, once started
+    size_t silenceAfterEnd_ = 0; // device thread only: frames of silence played after the data
     std::atomic<bool> wakePending_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<int> starvations_{0};

@@ -1,8 +1,12 @@
 // A script named on the command line, run by the real program on a private PulseAudio server:
 // the two tones of the script reach the sink in their order and for their durations, no
-// generator window is needed, and the process ends by itself with status 0.
+// generator window is needed, and the process ends by itself with status 0. Played again and
+// again, alternating two memories, every tone is whole (recorded sample-exact through a pipe
+// sink), each delay counts from the end of the sound, and each play opens one stream without
+// the sound library probing the devices again.
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "support/PipeSink.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
 #include "support/TonePresetFile.h"
@@ -98,6 +102,22 @@ void storeFirstStartSettings() {
     ASSERT_TRUE(windows.generator->saveStoredSettings());
 }
 
+// Runs the built program on `script` in `folder` and waits until it ends by itself.
+void runProgram(const QString& folder, const QString& script) {
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QUELMAR_AUDIO");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QDir(QCoreApplication::applicationDirPath()).filePath("quelmar"), {script});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 90000))
+        << "the program did not end by itself";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST(ScriptFromTheCommandLine, PlaysTheTonesInOrderAndEndsWithStatusZero) {
     TempSettingsFolder settings;
     storeFirstStartSettings();
@@ -121,22 +141,10 @@ TEST(ScriptFromTheCommandLine, PlaysTheTonesInOrderAndEndsWithStatusZero) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(wav).size() > 8192; }, 30000))
         << "parec does not record the monitor";
 
-    QProcess program;
-    program.setWorkingDirectory(folder.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QUELMAR_AUDIO");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer clock;
     clock.start();
-    program.start(QDir(QCoreApplication::applicationDirPath()).filePath("quelmar"),
-                  {"messung.qls"});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000))
-        << "the program did not end by itself";
+    runProgram(folder.path(), "messung.qls");
     const double programSeconds = clock.elapsed() / 1000.0;
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
 
     QTest::qWait(300); // the monitor hands out its last chunk
     recorder.terminate();
@@ -158,6 +166,48 @@ TEST(ScriptFromTheCommandLine, PlaysTheTonesInOrderAndEndsWithStatusZero) {
     EXPECT_GT(programSeconds, 2.3);
     std::printf("script run: %.2f s from the first tone to the end of the second, process %.2f s\n",
                 span, programSeconds);
+}
+
+TEST(ScriptFromTheCommandLine, AlternatingPlaysAreEachHeardWholeAndDelaysCountFromTheSound) {
+    TempSettingsFolder settings;
+    storeFirstStartSettings();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeTonePresetFile(folder.filePath("zwei.qlm"), {{"1000", "1.5"}, {"2500", "1.5"}});
+    QFile script(folder.filePath("wechsel.qls"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    constexpr double Delay = 0.5;
+    script.write("play 1 zwei.qlm\r\ndelay 0.5\r\nplay 2 zwei.qlm\r\ndelay 0.5\r\n"
+                 "play 1 zwei.qlm\r\ndelay 0.5\r\nplay 2 zwei.qlm\r\nend\r\n");
+    script.close();
+
+    PipeSink sink;
+    ASSERT_TRUE(sink.ready()) << "the pipe sink cannot be recorded";
+    runProgram(folder.path(), "wechsel.qls");
+    // From the first stream on: the program's start-up scan of the devices comes before it.
+    const int clients = sink.created("client", "sink-input");
+    const int streams = sink.created("sink-input");
+    const std::vector<SinkTone> tones = sink.finish();
+    std::printf("%d clients, %d streams\n", clients, streams);
+
+    ASSERT_EQ(tones.size(), 4u);
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        EXPECT_NEAR(tones[i].seconds, 1.5, 0.001) << "tone " << i;
+        EXPECT_NEAR(tones[i].hertz, i % 2 == 0 ? 1000 : 2500, 10) << "tone " << i;
+    }
+    for (std::size_t i = 1; i < tones.size(); ++i) {
+        const double gap = tones[i].start - (tones[i - 1].start + tones[i - 1].seconds);
+        std::printf("gap before tone %zu: %.3f s\n", i, gap);
+        // The delay starts once the tone has been heard; then come the 100 ms step in which
+        // the end is noticed and the next stream's start.
+        EXPECT_GT(gap, Delay - 0.05) << "tone " << i;
+        EXPECT_LT(gap, Delay + 0.6) << "tone " << i;
+    }
+    // Each play opens one stream on the server (through ALSA's pulse plug-in one client, whose
+    // set-up makes a stream before the one that plays), and nothing probes the devices again
+    // between the plays.
+    EXPECT_EQ(streams, 2 * 4);
+    EXPECT_LE(clients, 4);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The generator window as a user drives it, playing through PortAudio into a private PulseAudio
 // server (tests/support/with-pulseaudio): a stereo set-up of a sine and a square must reach the
 // null sink at the chosen frequencies and levels, a timed signal must end by itself after the
-// whole pass, and a repeating one must run until OFF.
+// whole pass, and a repeating one must run until OFF. Every press of F11 on a timed tone plays
+// it whole (recorded sample-exact through a pipe sink), and the window turns back to stopped
+// only once the tone has been heard.
 #include "support/AudioTestSupport.h"
+#include "support/PipeSink.h"
 #include "window/generator_fixture.h"
 
 #include "widgets/SmallControls.h"
@@ -14,7 +17,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -146,6 +152,50 @@ TEST_F(PlayingThroughTheSoundServer, TimedToneEndsByItselfAfterTheWholePass) {
     // The analysis leaves out 0.1 s at both ends of the loud part.
     EXPECT_NEAR(reading.seconds, 1.8, 0.05);
     EXPECT_TRUE(w.AudioOut1->StopError().isEmpty());
+    EXPECT_TRUE(generator.dialogs().asked().empty());
+}
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+TEST_F(PlayingThroughTheSoundServer, EveryPressOfF11PlaysTheWholeTimedTone) {
+    PipeSink sink;
+    ASSERT_TRUE(sink.ready()) << "the pipe sink cannot be recorded";
+    generator.typeAndLeave(w.Duration, "1.5");
+    ASSERT_FALSE(w.Loop->isChecked());
+    constexpr int Presses = 4;
+    std::vector<double> stoppedAt;
+    QObject::connect(&w, &TfrmGenerator::playingChanged, [&](bool playing) {
+        if (!playing)
+            stoppedAt.push_back(monotonicSeconds());
+    });
+    for (int press = 0; press < Presses; ++press) {
+        const double pressedAt = monotonicSeconds();
+        QTest::keyClick(w.btnPause, Qt::Key_F11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.playing(); }, WaitMs)) << "press " << press;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.playing(); }, WaitMs)) << "press " << press;
+        // The presses come 2.5 s apart, as a user's would.
+        QTest::qWait(std::max(0, int((pressedAt + 2.5 - monotonicSeconds()) * 1000)));
+    }
+    const std::vector<SinkTone> tones = sink.finish();
+    ASSERT_EQ(tones.size(), std::size_t(Presses));
+    ASSERT_EQ(stoppedAt.size(), std::size_t(Presses));
+    for (int press = 0; press < Presses; ++press) {
+        const SinkTone& tone = tones[std::size_t(press)];
+        // Every sample of 1.5 s at 44.1 kHz, give or take the frame in which the sine crosses
+        // the threshold at either end.
+        EXPECT_NEAR(tone.seconds, 1.5, 0.001) << "press " << press;
+        EXPECT_NEAR(tone.hertz, 1000, 5) << "press " << press;
+        // The window shows "stopped" only once the last sample has left the sink (the sink
+        // hands its samples over in blocks, so the end is known to within one of them).
+        EXPECT_GT(stoppedAt[std::size_t(press)], tone.start + tone.seconds - 0.05)
+            << "press " << press;
+    }
+    EXPECT_TRUE(w.AudioOut1->StopError().isEmpty());
+    EXPECT_EQ(w.dropouts(), 0);
     EXPECT_TRUE(generator.dialogs().asked().empty());
 }
 
