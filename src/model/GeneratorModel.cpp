@@ -181,11 +181,11 @@ void GeneratorModel::syncControlRecords() {
 }
 
 std::optional<double> GeneratorModel::number(std::string_view text) const {
-    return IntlStrToFloat(text, separator_);
+    return IntlStrToFloat(text, host_->decimalSeparator(separator_));
 }
 
 std::string GeneratorModel::general(double value) const {
-    return FloatToGeneralText(value, separator_);
+    return FloatToGeneralText(value, host_->decimalSeparator(separator_));
 }
 
 CleanupRule GeneratorModel::ruleFor(Field field) const {
@@ -198,7 +198,8 @@ CleanupRule GeneratorModel::ruleFor(Field field) const {
 }
 
 std::string GeneratorModel::cleaned(std::string_view text, const CleanupRule& rule) const {
-    return Cleanup(text, rule.minimum, rule.maximum, rule.decimals, rule.standard, separator_);
+    return Cleanup(text, rule.minimum, rule.maximum, rule.decimals, rule.standard,
+                   host_->decimalSeparator(separator_));
 }
 
 // --- program-side changes
@@ -372,6 +373,11 @@ void GeneratorModel::setOutputValues(int fs, double correction) {
     generator_.values().c = correction;
 }
 
+void GeneratorModel::takeOutputValues() {
+    if (host_->outputRate() > 0)
+        setOutputValues(host_->outputRate(), host_->outputCorrection());
+}
+
 bool GeneratorModel::phaseAllowed() const {
     return rightChannelIndependent() && !isNoise(channels_[0].waveForm) &&
            !isNoise(channels_[1].waveForm);
@@ -385,6 +391,7 @@ bool GeneratorModel::stopIfActive() {
 }
 
 void GeneratorModel::recalculateFrequencies(Channel ch) {
+    takeOutputValues();
     const ChannelValues& c = channel(ch);
     const auto start = number(c.fInit);
     const auto end = number(c.fFinal);
@@ -397,8 +404,8 @@ void GeneratorModel::recalculateFrequencies(Channel ch) {
         const FrequencyRequest request{*start, *end, *duration, !c.constant, c.logarithmic};
         if (quelmar::recalculateFrequencies(generator_.channel(ch), generator_.values(), request) ==
             RecalcStatus::Ok) {
-            host_->startFrequencyAccepted(ch, *start);
-            host_->frequenciesChanged();
+            host_->announceStartFrequency(ch, *start);
+            host_->announceFrequencies();
         } else {
             stopIfActive();
         }
@@ -600,13 +607,13 @@ void GeneratorModel::waveFormChange(Channel ch) {
 void GeneratorModel::channelsChange() {
     if (!isStereo())
         checkBothChannelsOn();
-    host_->rightChannelIndependenceChanged(rightChannelIndependent());
+    host_->announceRightChannelIndependence(rightChannelIndependent());
     host_->channelsLayout();
     modulationOnClick(Channel::Right);
     loopClick();
     recalculateFrequencies(Channel::Left);
     recalculateFrequencies(Channel::Right);
-    host_->frequenciesChanged();
+    host_->announceFrequencies();
 }
 
 void GeneratorModel::checkBothChannelsOn() {
@@ -626,7 +633,7 @@ void GeneratorModel::monoClick() {
     const bool stereo = isStereo();
     if (!stereo)
         checkBothChannelsOn();
-    host_->rightChannelIndependenceChanged(stereo);
+    host_->announceRightChannelIndependence(stereo);
     host_->monoLayout();
     loopClick();
 }

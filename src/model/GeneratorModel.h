@@ -46,7 +46,7 @@ struct ChannelValues {
 struct GeneratorWideValues {
     std::string duration = "5";
     bool loop = false;
-    int mono = 1; // the channel list's index: 0 Mono, 1 Stereo
+    int mono = 0; // the channel list's index: 0 Mono, 1 Stereo
     int waveDevice = 0;
     bool asLeft = false;
     bool sync = false;
@@ -114,6 +114,8 @@ public:
 
     // --- the handlers of the controls ---------------------------------------------------------
     void exit(Param param); // an edit was left
+    // A check box's click handler run again, with the box as it is.
+    void click(Param param) { checkClick(param); }
     // A list's own handler (run by the user's choice, and by code that selects an item).
     void waveFormChange(Channel ch);
     void crestFactorChange(Channel ch);
@@ -132,7 +134,11 @@ public:
     void setOutputValues(int fs, double correction);
     void setBits(int bits) { bits_ = bits; }
     int bits() const { return bits_; }
-    int samplingRate() const { return generator_.values().fs; }
+    int samplingRate() const {
+        return host_->outputRate() > 0 ? host_->outputRate() : generator_.values().fs;
+    }
+    // Takes the host's sampling rate and correction into the synthesis values.
+    void takeOutputValues();
     double nyquist() const { return samplingRate() / 2.0; }
     bool isStereo() const { return wide_.mono == 1; }
     bool rightChannelIndependent() const { return isStereo() && !wide_.asLeft; }

@@ -18,6 +18,12 @@ public:
     virtual bool outputActive() const { return false; }
     virtual void stopAtOnce() {}
     virtual int outputDeviceCount() const { return 0; }
+    // The output settings' sampling rate and correction factor in force, read at each
+    // derivation; 0 keeps the model's own (setOutputValues).
+    virtual int outputRate() const { return 0; }
+    virtual double outputCorrection() const { return 1.0; }
+    // The user's decimal separator now; `own` is the one the model was made with.
+    virtual char decimalSeparator(char own) const { return own; }
 
     // --- the view -------------------------------------------------------------------------------
     // A value changed by the model (a handler's cascade, a recall, a clean-up).
@@ -30,9 +36,9 @@ public:
     virtual void monoLayout() {}
     virtual void modulationLayout(Channel) {}
     virtual void channelOnLayout(bool anyChannelOn) { (void)anyChannelOn; }
-    virtual void startFrequencyAccepted(Channel, double hertz) { (void)hertz; }
-    virtual void frequenciesChanged() {}
-    virtual void rightChannelIndependenceChanged(bool independent) { (void)independent; }
+    virtual void announceStartFrequency(Channel, double hertz) { (void)hertz; }
+    virtual void announceFrequencies() {}
+    virtual void announceRightChannelIndependence(bool independent) { (void)independent; }
     // The reset puts the frequency slider's range back.
     virtual void sliderRangeReset() {}
     // How many entries the output device list has (a stored index beyond them is not taken).

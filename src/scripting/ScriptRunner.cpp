@@ -64,7 +64,7 @@ ScriptRunner::Result ScriptRunner::Runscript(const QString& fileName) {
     if (running_)
         return {Ending::Failed, 0, QStringLiteral("a script is running already")};
     running_ = true;
-    const bool loopWasChecked = generator_.Loop->isChecked();
+    const bool loopWasChecked = generator_.model().wide().loop;
     generator_.setEnabled(false);
     popup_->Label1->clear();
     popup_->show();
@@ -164,7 +164,7 @@ void ScriptRunner::executePlay(RunState& run) {
         return;
     }
     generator_.MemRecall(number.number);
-    generator_.Loop->setChecked(false);
+    generator_.model().setCheck({quelmar::Field::Loop}, false);
     generator_.startsignal();
     int step = 0;
     do {
@@ -213,7 +213,7 @@ void ScriptRunner::endWith(RunState& run, Ending ending, const QString& problem)
 }
 
 void ScriptRunner::finish(bool loopWasChecked) {
-    generator_.Loop->setChecked(loopWasChecked);
+    generator_.model().setCheck({quelmar::Field::Loop}, loopWasChecked);
     generator_.setEnabled(true);
     generator_.raise();
     generator_.activateWindow();

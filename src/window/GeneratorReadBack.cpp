@@ -1,51 +1,34 @@
 #include "window/GeneratorReadBack.h"
 
 #include "audio/TAudioOut.h"
-#include "widgets/PictureListDelegate.h"
-#include "window/ChannelPanel.h"
+#include "model/Parameters.h"
 #include "window/TfrmGenerator.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
-
-namespace {
-
-void addText(QVariantMap& values, const QLineEdit* edit) {
-    values.insert(edit->objectName(), edit->text());
-}
-
-void addChecked(QVariantMap& values, const QAbstractButton* box) {
-    values.insert(box->objectName(), box->isChecked());
-}
-
-void addIndex(QVariantMap& values, const QComboBox* list) {
-    values.insert(list->objectName(), list->currentIndex());
-}
-
-} // namespace
 
 QVariantMap generatorReadBack(TfrmGenerator& generator) {
     QVariantMap values;
-    for (Channel channel : quelmar::kChannels) {
-        const ChannelPanel& p = generator.panel(channel);
-        for (const QLineEdit* edit :
-             {p.fInit, p.fFinal, p.amplitude, p.modPeriod, p.modDepth, p.modPhase})
-            addText(values, edit);
-        for (const QAbstractButton* box : std::initializer_list<const QAbstractButton*>{
-                 p.constant, p.sweep, p.logarithmic, p.bidirectional, p.modulationOn, p.tick})
-            addChecked(values, box);
-        addIndex(values, p.waveForm);
-        addIndex(values, p.modFunction);
+    const quelmar::GeneratorModel& model = generator.model();
+    for (const quelmar::Param& param : quelmar::allParams()) {
+        const quelmar::ParameterRow& row = quelmar::parameterRow(param.field);
+        const int side = quelmar::isChannelField(param.field) ? quelmar::index(param.channel) : 0;
+        const QString name = QString::fromLatin1(row.readBackName[side]);
+        const quelmar::ParamValue value = model.value(param);
+        switch (row.kind) {
+        case quelmar::ValueKind::Text:
+            values.insert(name, QString::fromStdString(value.text));
+            break;
+        case quelmar::ValueKind::Check:
+            values.insert(name, value.number != 0);
+            break;
+        case quelmar::ValueKind::Item:
+            values.insert(name, value.number);
+            break;
+        }
+        // The radio pair's other half.
+        if (param.field == quelmar::Field::Constant)
+            values.insert(param.channel == Channel::Left ? QStringLiteral("chkSweepLeft")
+                                                         : QStringLiteral("chkSweepRight"),
+                          value.number == 0);
     }
-    addText(values, generator.Duration);
-    addText(values, generator.PhaseEdit);
-    addChecked(values, generator.Loop);
-    addChecked(values, generator.chkSync);
-    addIndex(values, generator.cboChannels);
-    addIndex(values, generator.WaveDevice);
-
     values.insert(ReadBackPlaying, generator.playing());
     values.insert(ReadBackPaused, generator.AudioOut1->Paused());
     values.insert(ReadBackDropouts, generator.dropouts());

@@ -66,8 +66,8 @@ TfrmGenerator::TfrmGenerator(QWidget* parent) : QMainWindow(parent) {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     fillPictureLists();
     applyCaptions();
-    bindHandlers();
     createPresetControls();
+    bindHandlers();
     for (Channel channel : {Channel::Left, Channel::Right}) {
         panel(channel).waveForm->setCurrentIndex(0);
     }
@@ -91,7 +91,13 @@ TfrmGenerator::TfrmGenerator(QWidget* parent) : QMainWindow(parent) {
     }
 }
 
-TfrmGenerator::~TfrmGenerator() = default;
+TfrmGenerator::~TfrmGenerator() {
+    // The model goes before the controls: nothing they do on their way out may reach it.
+    model_.setHost(nullptr);
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+    delete takeCentralWidget();
+}
 
 void TfrmGenerator::createControls() {
     auto* area = new QWidget(this);
@@ -337,105 +343,6 @@ void TfrmGenerator::changeEvent(QEvent* event) {
     }
 }
 
-// Handlers follow the signal that also fires when a program sets the control, so a value set
-// by code runs the same handler as the user's input; the lists' handlers follow only the
-// user's choice (activated). The control record the sample functions read is kept current
-// separately, from every change, so the sound follows a list selected by program too.
-void TfrmGenerator::bindHandlers() {
-    bindChannelHandlers(Channel::Left);
-    bindChannelHandlers(Channel::Right);
-    auto& generatorControls = generator_.generatorControls();
-    connect(Loop, &QCheckBox::toggled, this,
-            [&generatorControls](bool on) { generatorControls.repeat = on; });
-    connect(chkAsLeft, &QCheckBox::toggled, this,
-            [&generatorControls](bool on) { generatorControls.sameAsLeft = on; });
-
-    connect(Loop, &QCheckBox::toggled, this, &TfrmGenerator::LoopClick);
-    connect(cboChannels, &QComboBox::activated, this, &TfrmGenerator::cboChannelsChange);
-    connect(chkAsLeft, &QCheckBox::toggled, this, &TfrmGenerator::chkAsLeftClick);
-    connect(Duration, &QLineEdit::textChanged, this, &TfrmGenerator::fConstLeftChange);
-    EditExitFilter::bind(Duration, [this] { DurationExit(); });
-    EditExitFilter::bind(WaveDevice, [this] { fConstLeftChange(); });
-    connect(PhaseEdit, &QLineEdit::textChanged, this, &TfrmGenerator::PhaseEditChange);
-    EditExitFilter::bind(PhaseEdit, [this] { PhaseEditExit(); });
-    connect(left().bidirectional, &QCheckBox::toggled, this,
-            &TfrmGenerator::BidirectionalLeftClick);
-    connect(left().txtMLSLength, &QLineEdit::textChanged, this,
-            &TfrmGenerator::txtMLSLengthLeftChange);
-}
-
-void TfrmGenerator::bindChannelHandlers(Channel channel) {
-    ChannelPanel& p = panel(channel);
-    quelmar::ChannelControls& record = generator_.controls(channel);
-    connect(p.waveForm, &QComboBox::currentIndexChanged, this, [&record](int index) {
-        record.waveFunction = static_cast<quelmar::WaveFunction>(std::max(index, 0));
-    });
-    connect(p.modFunction, &QComboBox::currentIndexChanged, this, [&record](int index) {
-        record.modFunction = static_cast<quelmar::ModFunction>(std::max(index, 0));
-    });
-    connect(p.sweep, &QRadioButton::toggled, this, [&record](bool on) { record.sweep = on; });
-    connect(p.logarithmic, &QCheckBox::toggled, this,
-            [&record](bool on) { record.logarithmic = on; });
-    connect(p.bidirectional, &QCheckBox::toggled, this,
-            [&record](bool on) { record.bidirectional = on; });
-    connect(p.modulationOn, &QCheckBox::toggled, this,
-            [&record](bool on) { record.modulationOn = on; });
-
-    connect(p.waveForm, &QComboBox::activated, this, [this, channel] { waveFormLayout(channel); });
-    connect(p.modFunction, &QComboBox::activated, this,
-            [this, channel] { waveFormLayout(channel); });
-    for (QRadioButton* radio : {p.constant, p.sweep}) {
-        connect(radio, &QRadioButton::toggled, this, [this, channel](bool checked) {
-            if (checked) {
-                constantSweepLayout(channel);
-            }
-        });
-    }
-    connect(p.tick, &QCheckBox::toggled, this, &TfrmGenerator::LefttickClick);
-    connect(p.copyFromOther, &QAction::triggered, this,
-            [this, channel] { copyChannel(otherChannel(channel), channel); });
-    connect(p.boxAll, &QWidget::customContextMenuRequested, this,
-            [&p](const QPoint& at) { p.copyMenu->popup(p.boxAll->mapToGlobal(at)); });
-
-    for (QLineEdit* edit : {p.fInit, p.fFinal}) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, channel] { recalculateFrequencies(channel); });
-    }
-    EditExitFilter::bind(p.fInit,
-                         [this, channel] { frequencyExit(channel, FrequencyField::Start); });
-    EditExitFilter::bind(p.fFinal,
-                         [this, channel] { frequencyExit(channel, FrequencyField::End); });
-    connect(p.logarithmic, &QCheckBox::toggled, this,
-            [this, channel] { logarithmicClick(channel); });
-    connect(p.cboCrestFactor, &QComboBox::activated, this,
-            [this, channel] { cboCrestFactorChange(channel); });
-    connect(p.amplitude, &QLineEdit::textChanged, this,
-            [this, channel] { amplitudeChange(channel); });
-    EditExitFilter::bind(p.amplitude, [this, channel] { amplitudeExit(channel); });
-    connect(p.barAmplitude, &QSlider::valueChanged, this,
-            [this, channel] { barAmplitudeChange(channel); });
-    connect(p.modDepth, &QLineEdit::textChanged, this,
-            [this, channel] { modDepthChange(channel); });
-    EditExitFilter::bind(p.modDepth, [this, channel] { modDepthExit(channel); });
-    connect(p.modPeriod, &QLineEdit::textChanged, this,
-            [this, channel] { modPeriodChange(channel); });
-    EditExitFilter::bind(p.modPeriod, [this, channel] { modPeriodExit(channel); });
-    connect(p.modPhase, &QLineEdit::textChanged, this,
-            [this, channel] { modPhaseChange(channel); });
-    EditExitFilter::bind(p.modPhase, [this, channel] { modPhaseExit(channel); });
-    connect(p.modulationOn, &QCheckBox::toggled, this,
-            [this, channel] { modulationOnClick(channel); });
-    for (QPushButton* button : {p.semiUp, p.semiDown}) {
-        connect(button, &QPushButton::clicked, this,
-                [this, channel, button] { semitoneClick(channel, button); });
-    }
-    // Once per press, on the press itself: the buttons do not repeat.
-    connect(p.plusOne, &QPushButton::pressed, this,
-            [this, channel] { stepStartFrequency(channel, +1); });
-    connect(p.minusOne, &QPushButton::pressed, this,
-            [this, channel] { stepStartFrequency(channel, -1); });
-}
-
 void TfrmGenerator::FormActivate() {
     takeOutputValues();
     const OutputSettings settings =
@@ -443,15 +350,12 @@ void TfrmGenerator::FormActivate() {
     lblCorrectionAlert->setVisible(correctionInForce(settings.correctionText));
     lblCorrectionAlert->setText(
         correctionAlertCaption(settings.correctionText, settings.correctionUnit()));
-    lblFS->setText(samplingRateCaption(generator_.values().fs));
+    lblFS->setText(samplingRateCaption(model_.generator().values().fs));
     setWindowTitle(resText(ResId::ProductName));
 }
 
 void TfrmGenerator::takeOutputValues() {
-    if (outputSettings_ != nullptr && outputSettings_->fs() > 0) {
-        generator_.values().fs = outputSettings_->fs();
-        generator_.values().c = outputSettings_->c();
-    }
+    model_.takeOutputValues();
 }
 
 void TfrmGenerator::attachOutputSettings(TfrmSettings* settings) {

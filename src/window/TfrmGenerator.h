@@ -1,24 +1,28 @@
 #pragma once
 
-// The generator window: the program's main window with the two channel panels. It sits in the
-// window layer, above the core, the stored formats, the audio device layer and the reusable
+// The generator window: the program's main window with the two channel panels, a view of the
+// generator model (model/GeneratorModel.h). Each control is bound to its model value both ways:
+// the user's input goes to the model, which runs the handlers, and every value the model changes
+// is shown again; the layout steps the model reaches are drawn here. It sits in the window layer,
+// above the core, the stored formats, the model, the audio device layer and the reusable
 // widgets, and below scripting and the application, which drive it. All its member files lie in
 // this folder, each named for its subsystem:
 //   TfrmGenerator.cpp          creation, captions, activation
 //   TfrmGeneratorLayout.cpp    layout rules of the channel panels, channel copy
-//   TfrmGeneratorEntry.cpp     parameter entry handlers and derivations
+//   TfrmGeneratorEntry.cpp     the binding of the controls to the model
 //   TfrmGeneratorPlayback.cpp  switching the output on and off, the fill handler
 //   TfrmGeneratorMenu.cpp      the main menu's handlers
 //   TfrmGeneratorSettings.cpp  stored settings (start-up and close)
 //   TfrmGeneratorPresets.cpp   memories, preset files, reset
 //   TfrmGeneratorExport.cpp    wave export
 //   TfrmGeneratorMessages.cpp  the numbered-message dispatcher
-// Handlers keep the program's names: other code (presets, scripts, remote messages) calls them
-// by those names after setting controls. Each Left/Right handler is one line calling the shared
-// code for its channel.
+// Handlers keep the program's names: other code and tests call them by those names after setting
+// controls. Each is one call into the model.
 
 // moc cannot read every standard header the synthesis core uses, and needs none of them.
 #ifndef Q_MOC_RUN
+#include "model/GeneratorModel.h"
+#include "model/ModelHost.h"
 #include "storage/MemoryPreset.h"
 #include "storage/PresetFile.h"
 #include "synthesis/SignalGenerator.h"
@@ -40,6 +44,7 @@
 #include <vector>
 
 class PictureComboBox;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -55,7 +60,7 @@ class TfrmSettings;
 class TfrmWait;
 class UpDown;
 
-class TfrmGenerator : public QMainWindow {
+class TfrmGenerator : public QMainWindow, private quelmar::ModelHost {
     Q_OBJECT
 public:
     // Builds the window and runs its creation set-up (FormCreate). The welcome question is asked
@@ -107,9 +112,10 @@ public:
         QString SaveDialog2; // save preset file
     } dialogTitles;
 
-    // The synthesis state of this window's signal; the handlers keep it current.
-    quelmar::SignalGenerator& generator() { return generator_; }
-    quelmar::ChannelState& state(Channel channel) { return generator_.channel(channel); }
+    // The model this window shows, and the synthesis state its handlers keep current.
+    quelmar::GeneratorModel& model() { return model_; }
+    quelmar::SignalGenerator& generator() { return model_.generator(); }
+    quelmar::ChannelState& state(Channel channel) { return model_.generator().channel(channel); }
 
     // --- Application shell: creation and activation -------------------------------------------
     void FormActivate();
@@ -123,22 +129,22 @@ public:
 
     // --- Output ---------------------------------------------------------------------------------
     TAudioOut* AudioOut1;
-    bool outputActive() const;
+    bool outputActive() const override;
     // Stops a running output at once, without waiting for queued buffers.
     void StopAtOnce();
     // Wave-out devices the system reports.
-    int outputDeviceCount() const;
+    int outputDeviceCount() const override;
 
     // --- Layout rules of the channel panels ---------------------------------------------------
-    void WaveFormLeftChange() { waveFormLayout(Channel::Left); }
-    void WaveFormRightChange() { waveFormLayout(Channel::Right); }
+    void WaveFormLeftChange() { model_.waveFormChange(Channel::Left); }
+    void WaveFormRightChange() { model_.waveFormChange(Channel::Right); }
     void chkConstantLeftClick() { constantSweepLayout(Channel::Left); }
     void chkConstantRightClick() { constantSweepLayout(Channel::Right); }
-    void LoopClick();
-    void cboChannelsChange();
+    void LoopClick() { loopLayout(); }
+    void cboChannelsChange() { model_.channelsChange(); }
     void chkAsLeftClick();
     void LefttickClick();
-    void monoClick();
+    void monoClick() { model_.monoClick(); }
     void CopySettingsfromleftChannel1Click() { copyChannel(Channel::Left, Channel::Right); }
     void CopySettingsfromrightChannel1Click() { copyChannel(Channel::Right, Channel::Left); }
 
@@ -148,48 +154,34 @@ public:
     bool phaseAllowed() const;
 
     // --- Parameter entry handlers and derivations ---------------------------------------------
-    void fConstLeftChange() { recalculateFrequencies(Channel::Left); }
-    void fConstRightChange() { recalculateFrequencies(Channel::Right); }
-    void LogarithmicLeftClick() { logarithmicClick(Channel::Left); }
-    void LogarithmicRightClick() { logarithmicClick(Channel::Right); }
-    void cboCrestFactorLChange() { cboCrestFactorChange(Channel::Left); }
-    void cboCrestFactorRChange() { cboCrestFactorChange(Channel::Right); }
-    void fInitLeftExit() { frequencyExit(Channel::Left, FrequencyField::Start); }
-    void fFinalLeftExit() { frequencyExit(Channel::Left, FrequencyField::End); }
-    void fInitRightExit() { frequencyExit(Channel::Right, FrequencyField::Start); }
-    void fFinalRightExit() { frequencyExit(Channel::Right, FrequencyField::End); }
-    void DurationExit();
-    void AmplitudeLeftChange() { amplitudeChange(Channel::Left); }
-    void AmplitudeRightChange() { amplitudeChange(Channel::Right); }
-    void AmplitudeLeftExit() { amplitudeExit(Channel::Left); }
-    void AmplitudeRightExit() { amplitudeExit(Channel::Right); }
-    void barAmplitudeLeftChange() { barAmplitudeChange(Channel::Left); }
-    void barAmplitudeRightChange() { barAmplitudeChange(Channel::Right); }
-    void PhaseEditChange();
-    void PhaseEditExit();
-    void ModDepthLeftEditChange() { modDepthChange(Channel::Left); }
-    void ModDepthRightEditChange() { modDepthChange(Channel::Right); }
-    void ModDepthLeftEditExit() { modDepthExit(Channel::Left); }
-    void ModDepthRightEditExit() { modDepthExit(Channel::Right); }
-    void ModPeriodLeftEditChange() { modPeriodChange(Channel::Left); }
-    void ModPeriodRightEditChange() { modPeriodChange(Channel::Right); }
-    void ModPeriodLeftEditExit() { modPeriodExit(Channel::Left); }
-    void ModPeriodRightEditExit() { modPeriodExit(Channel::Right); }
-    void ModPhaseLeftEditChange() { modPhaseChange(Channel::Left); }
-    void ModPhaseRightEditChange() { modPhaseChange(Channel::Right); }
-    void ModPhaseLeftEditExit() { modPhaseExit(Channel::Left); }
-    void ModPhaseRightEditExit() { modPhaseExit(Channel::Right); }
-    void ModulationOnLeftClick() { modulationOnClick(Channel::Left); }
-    void ModulationOnRightClick() { modulationOnClick(Channel::Right); }
-    void BidirectionalLeftClick();
+    void fConstLeftChange() { model_.recalculateFrequencies(Channel::Left); }
+    void fConstRightChange() { model_.recalculateFrequencies(Channel::Right); }
+    void cboCrestFactorLChange() { model_.crestFactorChange(Channel::Left); }
+    void cboCrestFactorRChange() { model_.crestFactorChange(Channel::Right); }
+    void fInitLeftExit() { exitOf(quelmar::Field::FInit, Channel::Left); }
+    void fFinalLeftExit() { exitOf(quelmar::Field::FFinal, Channel::Left); }
+    void fInitRightExit() { exitOf(quelmar::Field::FInit, Channel::Right); }
+    void fFinalRightExit() { exitOf(quelmar::Field::FFinal, Channel::Right); }
+    void DurationExit() { exitOf(quelmar::Field::Duration); }
+    void AmplitudeLeftExit() { exitOf(quelmar::Field::Amplitude, Channel::Left); }
+    void AmplitudeRightExit() { exitOf(quelmar::Field::Amplitude, Channel::Right); }
+    void PhaseEditExit() { exitOf(quelmar::Field::PhaseOffset); }
+    void ModDepthLeftEditExit() { exitOf(quelmar::Field::ModDepth, Channel::Left); }
+    void ModDepthRightEditExit() { exitOf(quelmar::Field::ModDepth, Channel::Right); }
+    void ModPeriodLeftEditExit() { exitOf(quelmar::Field::ModPeriod, Channel::Left); }
+    void ModPeriodRightEditExit() { exitOf(quelmar::Field::ModPeriod, Channel::Right); }
+    void ModPhaseLeftEditExit() { exitOf(quelmar::Field::ModPhase, Channel::Left); }
+    void ModPhaseRightEditExit() { exitOf(quelmar::Field::ModPhase, Channel::Right); }
+    // The handlers of the check boxes, run again (they run by themselves on a change).
+    void ModulationOnLeftClick() { rerunClick(quelmar::Field::ModulationOn, Channel::Left); }
+    void ModulationOnRightClick() { rerunClick(quelmar::Field::ModulationOn, Channel::Right); }
     // The semitone buttons share one handler per panel; the sender tells up ("#") from down.
     void SemiUpLeftClick(QObject* Sender) { semitoneClick(Channel::Left, Sender); }
     void SemiUpRightClick(QObject* Sender) { semitoneClick(Channel::Right, Sender); }
-    void fInitLeftPlusMouseDown() { stepStartFrequency(Channel::Left, +1); }
-    void fInitLeftMinusMouseDown() { stepStartFrequency(Channel::Left, -1); }
-    void fInitRightPlusMouseDown() { stepStartFrequency(Channel::Right, +1); }
-    void fInitRightMinusMouseDown() { stepStartFrequency(Channel::Right, -1); }
-    void txtMLSLengthLeftChange();
+    void fInitLeftPlusMouseDown() { model_.stepStartFrequency(Channel::Left, +1); }
+    void fInitLeftMinusMouseDown() { model_.stepStartFrequency(Channel::Left, -1); }
+    void fInitRightPlusMouseDown() { model_.stepStartFrequency(Channel::Right, +1); }
+    void fInitRightMinusMouseDown() { model_.stepStartFrequency(Channel::Right, -1); }
 
     // --- Playback control (audio/TfrmGeneratorPlayback.cpp) ----------------------------------
     // Re-derives the synthesis state from the controls before a signal is played or written to
@@ -275,7 +267,7 @@ public:
     const CompanionWindows& companions() const { return companions_; }
     TfrmSettings* outputSettingsDialog() const;
 
-    quelmar::MemoryBank& memoryBank() { return memoryBank_; }
+    quelmar::MemoryBank& memoryBank() { return model_.memoryBank(); }
     std::array<QLineEdit*, 4> MemEdit{};       // Mem1Edit ... Mem4Edit: renaming
     QAction* PresetRecallAutostart1 = nullptr; // checked: a recall switches on
     // Numbers other than 1 to 4 address no memory and do nothing.
@@ -310,7 +302,7 @@ public:
     QString fileDialogFolder() const;
     void rememberChosenFile(const QString& fileName);
     // Whether a store or rename changed the memories since they were last loaded or saved.
-    bool presetsChanged() const { return presetsChanged_; }
+    bool presetsChanged() const { return model_.presetsChanged(); }
     // Before the user's close or preset file replaces changed memories: asks whether to save
     // them first. False when the user cancelled (also by cancelling the save dialog).
     bool keepChangedPresets();
@@ -368,32 +360,50 @@ private:
     void bindHandlers();
     void bindChannelHandlers(Channel channel);
 
-    void waveFormLayout(Channel channel);
-    void constantSweepLayout(Channel channel);
+    // --- the model's host: output, drawing and questions ---------------------------------------
+    void stopAtOnce() override { StopAtOnce(); }
+    int outputRate() const override;
+    double outputCorrection() const override;
+    char decimalSeparator(char own) const override;
+    void valueChanged(quelmar::Param param) override;
+    void waveFormLayout(Channel channel) override;
+    void constantSweepLayout(Channel channel) override;
+    void loopLayout() override;
+    void channelsLayout() override;
+    void monoLayout() override;
+    void modulationLayout(Channel channel) override;
+    void channelOnLayout(bool anyChannelOn) override;
+    void announceStartFrequency(Channel channel, double hertz) override {
+        emit startFrequencyAccepted(channel, hertz);
+    }
+    void announceFrequencies() override { emit frequenciesChanged(); }
+    void announceRightChannelIndependence(bool independent) override {
+        emit rightChannelIndependenceChanged(independent);
+    }
+    void sliderRangeReset() override;
+    int deviceListCount() const override;
+    void invalidFrequency(Channel channel, bool start, const std::string& text,
+                          const std::string& standard) override;
+    void aboveNyquist() override;
+
+    // The binding of the controls to the model.
+    void exitOf(quelmar::Field field, Channel channel = Channel::Left) {
+        model_.exit({field, channel});
+    }
+    void rerunClick(quelmar::Field field, Channel channel);
+    void showValue(quelmar::Param param);
+    void showValueOf(quelmar::Param param);
+    void showAllValues();
+    // True while a value of the model is being shown: the binding then passes nothing back.
+    bool showingModel_ = false;
+    // The control that shows a value, or nullptr when it is of another kind.
+    QLineEdit* editOf(quelmar::Param param);
+    QAbstractButton* checkOf(quelmar::Param param);
+    QComboBox* listOf(quelmar::Param param);
     void setPhaseControlsEnabled(bool enabled);
     void setRightPanelGreyed(bool greyed);
-    void copyChannel(Channel from, Channel to);
-    void checkBothChannelsOn();
-
-    enum class FrequencyField { Start, End };
-    void recalculateFrequencies(Channel channel);
-    void logarithmicClick(Channel channel);
-    void cboCrestFactorChange(Channel channel);
-    void frequencyExit(Channel channel, FrequencyField field);
-    void amplitudeChange(Channel channel);
-    void amplitudeExit(Channel channel);
-    void barAmplitudeChange(Channel channel);
-    void modDepthChange(Channel channel);
-    void modDepthExit(Channel channel);
-    void modPeriodChange(Channel channel);
-    void modPeriodExit(Channel channel);
-    void modPhaseChange(Channel channel);
-    void modPhaseExit(Channel channel);
-    void modulationOnClick(Channel channel);
+    void copyChannel(Channel from, Channel to) { model_.copyChannel(from, to); }
     void semitoneClick(Channel channel, QObject* sender);
-    void stepStartFrequency(Channel channel, int step);
-    void copyToRightIfSameAsLeft();
-    void setChannelOn(Channel channel, bool on);
 
     // Playback control.
     void bindPlayback();
@@ -413,17 +423,14 @@ private:
     bool presetsMenuWasEnabled_ = true;
     bool playing_ = false;
     // Message interface.
-    void channelMessage(Channel channel, std::uint32_t msg, std::uint32_t wParam);
     // Main menu.
     void createMainMenu();
     TfrmAbout* about_ = nullptr;
     // Persistence.
     void createPresetControls();
-    void recallRecord(const quelmar::MemoryPreset& record, bool wholeRecord);
+    void showMemoryNames();
     bool exportFrequenciesValid(QString& problem);
     void setSliderRange(const QString& minimum, const QString& maximum);
-    quelmar::MemoryBank memoryBank_;
-    bool presetsChanged_ = false;
     QString fileDialogFolder_;
     // Writes the memories to a preset file the user chooses; false when cancelled or failed.
     bool savePresetFileAsked();
@@ -435,7 +442,7 @@ private:
     };
     std::unique_ptr<TfrmWait, WaitWindowDeleter> waitWindow_;
 
-    quelmar::SignalGenerator generator_;
+    quelmar::GeneratorModel model_;
     QPointer<TfrmSettings> outputSettings_;
     std::array<std::unique_ptr<ChannelPanel>, 2> panels_;
 };

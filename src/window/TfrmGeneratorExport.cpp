@@ -57,23 +57,16 @@ TfrmWait* TfrmGenerator::waitWindow() {
 }
 
 QString TfrmGenerator::proposedWaveFileName() {
-    quelmar::WaveNameSettings settings;
-    settings.duration = Duration->text().toStdString();
-    settings.mono = !isStereo();
-    settings.sameAsLeft = chkAsLeft->isChecked();
-    settings.phase = PhaseEdit->text().toStdString();
+    std::array<std::string, 2> captions;
+    std::array<std::string, 2> crestTexts;
     for (Channel channel : quelmar::kChannels) {
-        ChannelPanel& p = panel(channel);
-        quelmar::WaveNameChannel& named = settings.channels[static_cast<std::size_t>(channel)];
-        named.caption = p.waveForm->currentText().toStdString();
-        named.startFrequency = p.fInit->text().toStdString();
-        named.endFrequency = p.fFinal->text().toStdString();
-        named.amplitude = p.amplitude->text().toStdString();
-        named.crestFactor = p.cboCrestFactor->currentText().toStdString();
-        named.constant = p.constant->isChecked();
-        named.on = p.tick->isChecked();
+        const ChannelPanel& p = panel(channel);
+        captions[std::size_t(quelmar::index(channel))] = p.waveForm->currentText().toStdString();
+        crestTexts[std::size_t(quelmar::index(channel))] =
+            p.cboCrestFactor->currentText().toStdString();
     }
-    return QString::fromStdString(quelmar::proposedWaveFileName(settings));
+    return QString::fromStdString(
+        quelmar::proposedWaveFileName(model_.waveNameSettings(captions, crestTexts)));
 }
 
 void TfrmGenerator::SaveWaveFile1Click() {
@@ -82,15 +75,15 @@ void TfrmGenerator::SaveWaveFile1Click() {
                               isStereo() &&
                               settings->cboQuant->currentText() == QLatin1String("16");
         if (!cdFormat && DontShowAgainDlg(SuppressibleMessage::CdFormat) == DialogResult::Yes) {
-            cboChannels->setCurrentIndex(1);
-            cboChannelsChange();
+            model_.selectItem({quelmar::Field::Mono}, 1);
+            model_.channelsChange();
             selectItemText(settings->cboQuant, QStringLiteral("16"));
             selectItemText(settings->cboFsList, QStringLiteral("44100"));
             settings->cboFsListChange();
         }
     }
-    const bool repeat = Loop->isChecked();
-    Loop->setChecked(false);
+    const bool repeat = model_.wide().loop;
+    model_.setCheck({quelmar::Field::Loop}, false);
     StopAtOnce();
     PrepareSignal();
     const QString fileName = dialogs().askFileName(
@@ -98,41 +91,25 @@ void TfrmGenerator::SaveWaveFile1Click() {
          QStringLiteral("wav"), proposedWaveFileName(), this});
     if (!fileName.isEmpty())
         WriteWaveData(fileName);
-    Loop->setChecked(repeat);
+    model_.setCheck({quelmar::Field::Loop}, repeat);
 }
 
-// The recalculation keeps the previous pass length when a frequency or the duration is not
-// valid, so the file would hold another number of frames than its header promises. Each channel
-// that is heard is tried on a copy of its state.
 bool TfrmGenerator::exportFrequenciesValid(QString& problem) {
     takeOutputValues();
-    const auto duration = readUserNumber(Duration->text());
-    for (Channel channel : quelmar::kChannels) {
-        if (channel == Channel::Right && !isStereo())
-            break;
-        ChannelPanel& p = panel(channel);
-        const auto start = readUserNumber(p.fInit->text());
-        const auto end = readUserNumber(p.fFinal->text());
-        quelmar::RecalcStatus status = quelmar::RecalcStatus::InvalidFrequency;
-        if (!duration) {
-            status = quelmar::RecalcStatus::InvalidDuration;
-        } else if (start && end) {
-            quelmar::ChannelState state = generator_.channel(channel);
-            quelmar::GeneratorValues values = generator_.values();
-            status = quelmar::recalculateFrequencies(
-                state, values,
-                {*start, *end, *duration, p.sweep->isChecked(), p.logarithmic->isChecked()});
-        }
-        if (status == quelmar::RecalcStatus::InvalidDuration) {
-            problem = resText(ResId::ExportInvalidDuration).arg(Duration->text());
-            return false;
-        }
-        if (status != quelmar::RecalcStatus::Ok) {
-            problem = resText(ResId::ExportInvalidFrequency)
-                          .arg(resText(p.isLeft() ? ResId::ExportLeftChannel
-                                                  : ResId::ExportRightChannel));
-            return false;
-        }
+    using Problem = quelmar::GeneratorModel::ExportProblem;
+    switch (model_.exportProblem()) {
+    case Problem::None:
+        return true;
+    case Problem::InvalidDuration:
+        problem = resText(ResId::ExportInvalidDuration)
+                      .arg(QString::fromStdString(model_.wide().duration));
+        return false;
+    case Problem::InvalidFrequencyLeft:
+        problem = resText(ResId::ExportInvalidFrequency).arg(resText(ResId::ExportLeftChannel));
+        return false;
+    case Problem::InvalidFrequencyRight:
+        problem = resText(ResId::ExportInvalidFrequency).arg(resText(ResId::ExportRightChannel));
+        return false;
     }
     return true;
 }
@@ -143,7 +120,7 @@ quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
     fConstRightChange();
     QString problem;
     const int channels = isStereo() ? 2 : 1;
-    const quelmar::GeneratorValues& values = generator_.values();
+    const quelmar::GeneratorValues& values = model_.generator().values();
     const quelmar::WaveFormat format{channels, static_cast<std::uint32_t>(values.fs),
                                      values.BytesPerFrame / channels * 8};
     const auto frames = static_cast<std::uint64_t>(std::max<std::int64_t>(values.TotalSamples, 0));
@@ -166,8 +143,8 @@ quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
     }
     const auto bytesPerFrame = static_cast<std::size_t>(format.bytesPerFrame());
     const auto source = [this, bytesPerFrame](std::uint64_t, std::span<std::uint8_t> out) {
-        generator_.renderExportFrames(out.data(),
-                                      static_cast<std::int64_t>(out.size() / bytesPerFrame));
+        model_.generator().renderExportFrames(
+            out.data(), static_cast<std::int64_t>(out.size() / bytesPerFrame));
     };
     const auto progress = [wait](std::uint64_t done, std::uint64_t total) {
         if (wait && wait->isVisible()) {

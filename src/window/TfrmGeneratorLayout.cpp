@@ -1,8 +1,10 @@
 // Layout rules of the generator window's channel panels: which controls a panel shows, enables
 // or greys follows from its wave function, Constant/Sweep, Repeat, the channel mode and Same as
-// Left. No handler here keeps state: each recomputes the layout from the controls.
+// Left. The model reaches these steps in its handlers; each recomputes the layout from the
+// values as they are then.
 #include "window/TfrmGenerator.h"
 
+#include "model/WaveFunctions.h"
 #include "storage/ResourceText.h"
 #include "widgets/PictureListDelegate.h"
 #include "widgets/SmallControls.h"
@@ -18,28 +20,18 @@
 
 #include <initializer_list>
 
-namespace {
-
 using quelmar::WaveFunction;
 
-bool isNoise(int waveFunction) {
-    return waveFunction == int(WaveFunction::WhiteNoise) ||
-           waveFunction == int(WaveFunction::PinkNoise);
-}
-
-} // namespace
-
 bool TfrmGenerator::isStereo() const {
-    return cboChannels->currentIndex() == 1;
+    return model_.isStereo();
 }
 
 bool TfrmGenerator::rightChannelIndependent() const {
-    return isStereo() && !chkAsLeft->isChecked();
+    return model_.rightChannelIndependent();
 }
 
 bool TfrmGenerator::phaseAllowed() const {
-    return rightChannelIndependent() && !isNoise(panels_[0]->waveForm->currentIndex()) &&
-           !isNoise(panels_[1]->waveForm->currentIndex());
+    return model_.phaseAllowed();
 }
 
 void TfrmGenerator::setPhaseControlsEnabled(bool enabled) {
@@ -64,13 +56,10 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
         setPhaseControlsEnabled(false);
         p.boxFrequency->hide();
         p.grpNoise->show();
-        cboCrestFactorChange(channel);
         break;
     case WaveFunction::SinePulse:
     case WaveFunction::DiracPulse:
         setPhaseControlsEnabled(false);
-        p.constant->setChecked(true);
-        constantSweepLayout(channel);
         showAll({p.constant, p.sweep}, false);
         p.logarithmic->show();
         p.logarithmic->setText(resText(ResId::CaptionNegativePolarity));
@@ -98,11 +87,7 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
         p.boxFrequency->show();
         break;
     }
-    LoopClick();
-    if (p.isLeft() && chkAsLeft->isChecked()) {
-        right().waveForm->setCurrentIndex(selected);
-        WaveFormRightChange();
-    }
+    loopLayout();
 }
 
 void TfrmGenerator::constantSweepLayout(Channel channel) {
@@ -110,13 +95,9 @@ void TfrmGenerator::constantSweepLayout(Channel channel) {
     const bool sweep = p.sweep->isChecked();
     showAll({p.freqFrom, p.freqTo, p.hzTo, p.bidirectional, p.logarithmic, p.fFinal}, sweep);
     showAll({p.semiUp, p.semiDown, p.plusOne, p.minusOne}, !sweep);
-    LoopClick();
-    if (p.isLeft() && chkAsLeft->isChecked()) {
-        CopySettingsfromleftChannel1Click();
-    }
 }
 
-void TfrmGenerator::LoopClick() {
+void TfrmGenerator::loopLayout() {
     const bool repeat = Loop->isChecked();
     left().bidirectional->setEnabled(repeat);
     right().bidirectional->setEnabled(repeat && isStereo());
@@ -131,12 +112,8 @@ void TfrmGenerator::setRightPanelGreyed(bool greyed) {
     }
 }
 
-void TfrmGenerator::cboChannelsChange() {
-    if (!isStereo()) {
-        checkBothChannelsOn();
-    }
+void TfrmGenerator::channelsLayout() {
     const bool independent = rightChannelIndependent();
-    emit rightChannelIndependenceChanged(independent);
     enableAll({left().tick, right().tick}, independent);
     setPhaseControlsEnabled(phaseAllowed());
     ChannelPanel& r = right();
@@ -149,52 +126,19 @@ void TfrmGenerator::cboChannelsChange() {
               independent);
     chkAsLeft->setEnabled(isStereo());
     setRightPanelGreyed(!independent);
-    ModulationOnRightClick();
-    LoopClick();
-    fConstLeftChange();
-    fConstRightChange();
-    emit frequenciesChanged();
 }
 
-void TfrmGenerator::checkBothChannelsOn() {
-    left().tick->setChecked(true);
-    right().tick->setChecked(true);
-    LefttickClick();
-    PhaseEdit->setText("0");
-}
-
-void TfrmGenerator::chkAsLeftClick() {
-    if (chkAsLeft->isChecked()) {
-        CopySettingsfromleftChannel1Click();
-    }
-    cboChannelsChange();
-}
-
-void TfrmGenerator::LefttickClick() {
-    const bool leftOn = left().tick->isChecked();
-    const bool rightOn = right().tick->isChecked();
-    setChannelOn(Channel::Left, leftOn);
-    setChannelOn(Channel::Right, rightOn);
-    if (leftOn || rightOn) {
-        SaveWaveFile1->setEnabled(true);
-        if (outputDeviceCount() > 0) {
-            btnON->setEnabled(true);
-            OnOff1->setEnabled(true);
-        }
-    } else {
-        StopAtOnce();
-        SaveWaveFile1->setEnabled(false);
-        btnON->setEnabled(false);
-        OnOff1->setEnabled(false);
+void TfrmGenerator::channelOnLayout(bool anyChannelOn) {
+    SaveWaveFile1->setEnabled(anyChannelOn);
+    const bool playable = anyChannelOn && outputDeviceCount() > 0;
+    if (playable || !anyChannelOn) {
+        btnON->setEnabled(playable);
+        OnOff1->setEnabled(playable);
     }
 }
 
-void TfrmGenerator::monoClick() {
+void TfrmGenerator::monoLayout() {
     const bool stereo = isStereo();
-    if (!stereo) {
-        checkBothChannelsOn();
-    }
-    emit rightChannelIndependenceChanged(stereo);
     enableAll({left().tick, right().tick}, stereo);
     // The start-up pass tells noise by the word in the shown item text, which also counts the
     // pulses and silence whose padded texts carry it.
@@ -208,26 +152,15 @@ void TfrmGenerator::monoClick() {
               stereo);
     r.bidirectional->setEnabled(stereo && Loop->isChecked());
     enableAll({r.semiUp, r.semiDown, r.modulationOn, r.waveForm, r.plusOne, r.minusOne}, stereo);
-    LoopClick();
 }
 
-void TfrmGenerator::copyChannel(Channel from, Channel to) {
-    ChannelPanel& source = panel(from);
-    ChannelPanel& target = panel(to);
-    target.tick->setChecked(source.tick->isChecked());
-    target.waveForm->setCurrentIndex(source.waveForm->currentIndex());
-    waveFormLayout(to);
-    PhaseEdit->setText("0");
-    (source.constant->isChecked() ? target.constant : target.sweep)->setChecked(true);
-    target.fInit->setText(source.fInit->text());
-    target.fFinal->setText(source.fFinal->text());
-    target.logarithmic->setChecked(source.logarithmic->isChecked());
-    target.bidirectional->setChecked(source.bidirectional->isChecked());
-    target.modulationOn->setChecked(source.modulationOn->isChecked());
-    target.amplitude->setText(source.amplitude->text());
-    target.modPeriod->setText(source.modPeriod->text());
-    target.modDepth->setText(source.modDepth->text());
-    target.modFunction->setCurrentIndex(source.modFunction->currentIndex());
-    target.modPhase->setText(source.modPhase->text());
-    target.cboCrestFactor->setCurrentIndex(source.cboCrestFactor->currentIndex());
+void TfrmGenerator::modulationLayout(Channel channel) {
+    ChannelPanel& p = panel(channel);
+    const bool on = p.modulationOn->isChecked();
+    const bool enabled = p.isLeft() ? on : on && !chkAsLeft->isChecked();
+    for (QWidget* control : p.modulationControls()) {
+        control->setEnabled(enabled);
+    }
+    setFontColour(p.modFunction,
+                  enabled ? palette().color(QPalette::WindowText) : QColor(Qt::gray));
 }

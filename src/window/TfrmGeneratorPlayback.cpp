@@ -45,39 +45,20 @@ OutputSettings TfrmGenerator::currentOutputSettings() const {
         const auto at = std::find(items.begin(), items.end(), value);
         return at == items.end() ? -1 : int(at - items.begin());
     };
-    settings.fsIndex = indexOf(OutputSettings::SamplingRates, generator_.values().fs);
+    settings.fsIndex = indexOf(OutputSettings::SamplingRates, model_.generator().values().fs);
     settings.quantIndex = indexOf(OutputSettings::Quantisations, 16);
     settings.bufferSizeIndex = indexOf(OutputSettings::BufferSizes, 8192);
     settings.buffersIndex = indexOf(OutputSettings::BufferCounts, 4);
-    settings.fs = generator_.values().fs;
-    settings.c = generator_.values().c;
+    settings.fs = model_.generator().values().fs;
+    settings.c = model_.generator().values().c;
     return settings;
 }
 
 void TfrmGenerator::PrepareSignal() {
-    fConstLeftChange();
-    fConstRightChange();
+    model_.setBits(currentOutputSettings().quantisation());
+    model_.prepareSignal();
     FillBusy = false;
-
-    quelmar::SignalSetup setup;
-    setup.rightPhaseDegrees = readUserNumber(PhaseEdit->text()).value_or(0.0);
-    for (Channel channel : quelmar::kChannels) {
-        const ChannelPanel& p = panel(channel);
-        const int at = quelmar::index(channel);
-        setup.mlsSeeds[at] = quelmar::mlsSeedValue(readUserNumber(p.txtMLSSeed->text()), channel);
-        setup.mlsLengths[at] = quelmar::cleanMlsLength(readUserNumber(p.txtMLSLength->text()));
-    }
-    setup.bits = currentOutputSettings().quantisation();
-    setup.stereo = isStereo();
-    const quelmar::PrepareReport report = generator_.prepareSignal(setup);
     PerformanceHandshake = true;
-    for (Channel channel : quelmar::kChannels) {
-        if (report.modPeriodReset[quelmar::index(channel)]) {
-            panel(channel).modPeriod->setText(QStringLiteral("1"));
-        }
-    }
-    AmplitudeLeftExit();
-    AmplitudeRightExit();
 }
 
 void TfrmGenerator::startsignal() {
@@ -103,7 +84,7 @@ void TfrmGenerator::startsignal() {
 
 void TfrmGenerator::btnONClick() {
     SyncCommand = MsgSwitchOn;
-    if (chkSync->isChecked()) {
+    if (model_.wide().sync) {
         SyncBroadcast();
         raise();
         activateWindow();
@@ -114,7 +95,7 @@ void TfrmGenerator::btnONClick() {
 
 void TfrmGenerator::btnOFFClick() {
     SyncCommand = MsgSwitchOff;
-    if (chkSync->isChecked()) {
+    if (model_.wide().sync) {
         SyncBroadcast();
     } else {
         switchOffAtOnce();
@@ -133,7 +114,7 @@ void TfrmGenerator::switchOffAtOnce() {
 
 void TfrmGenerator::btnPauseClick() {
     SyncCommand = MsgPauseToggle;
-    if (chkSync->isChecked()) {
+    if (model_.wide().sync) {
         SyncBroadcast();
     } else {
         togglePause();
@@ -264,8 +245,8 @@ bool TfrmGenerator::AudioOut1FillBuffer(uint8_t* Buffer, int& Size) {
     FillBusy = true;
     emit outputBufferStarting();
     const std::int64_t ringBytes = std::int64_t(AudioOut1->NumBuffers()) * AudioOut1->BufferSize();
-    const bool play =
-        generator_.fillBuffer(Buffer, static_cast<std::size_t>(std::max(Size, 0)), ringBytes);
+    const bool play = model_.generator().fillBuffer(
+        Buffer, static_cast<std::size_t>(std::max(Size, 0)), ringBytes);
     if (play)
         emit outputBufferFilled(Buffer, Size);
     FillBusy = false;

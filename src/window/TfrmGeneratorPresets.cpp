@@ -24,7 +24,6 @@
 
 using quelmar::MemoryBank;
 using quelmar::MemoryPreset;
-using quelmar::PresetChannelFields;
 using quelmar::PresetFileContents;
 using quelmar::PresetFlag;
 using quelmar::PresetItem;
@@ -32,22 +31,12 @@ using quelmar::PresetText;
 
 namespace {
 
-const PresetChannelFields& fieldsOf(Channel channel) {
-    return quelmar::kPresetChannelFields[static_cast<std::size_t>(channel)];
-}
-
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
 QString textOf(const MemoryPreset& record, PresetText field) {
     return QString::fromStdString(record.text(field));
-}
-
-// A damaged or foreign record may hold any index: such a field selects nothing new.
-void selectRecordItem(QComboBox* list, const MemoryPreset& record, PresetItem field) {
-    if (const auto index = record.listItem(field))
-        list->setCurrentIndex(*index);
 }
 
 } // namespace
@@ -84,97 +73,21 @@ void TfrmGenerator::createPresetControls() {
 }
 
 void TfrmGenerator::MemStore(int number) {
-    MemoryPreset* memory = memoryBank_.memory(number);
-    if (!memory)
-        return;
-    for (Channel channel : quelmar::kChannels) {
-        const ChannelPanel& p = panel(channel);
-        const PresetChannelFields& field = fieldsOf(channel);
-        memory->setText(field.fInit, utf8(p.fInit->text()));
-        memory->setText(field.fFinal, utf8(p.fFinal->text()));
-        memory->setText(field.amplitude, utf8(p.amplitude->text()));
-        memory->setText(field.modPeriod, utf8(p.modPeriod->text()));
-        memory->setText(field.modDepth, utf8(p.modDepth->text()));
-        memory->setText(field.modPhase, utf8(p.modPhase->text()));
-        memory->setItem(field.waveForm, p.waveForm->currentIndex());
-        memory->setItem(field.modFunction, p.modFunction->currentIndex());
-        memory->setItem(field.peakRms, p.cboCrestFactor->currentIndex());
-        memory->setFlag(field.tick, p.tick->isChecked());
-        memory->setFlag(field.logarithmic, p.logarithmic->isChecked());
-        memory->setFlag(field.bidirectional, p.bidirectional->isChecked());
-        memory->setFlag(field.constant, p.constant->isChecked());
-        memory->setFlag(field.modulationOn, p.modulationOn->isChecked());
-    }
-    memory->setText(PresetText::Duration, utf8(Duration->text()));
-    memory->setText(PresetText::PhaseEdit, utf8(PhaseEdit->text()));
-    memory->setFlag(PresetFlag::Loop, Loop->isChecked());
-    memory->setFlag(PresetFlag::Mono, cboChannels->currentIndex() == 0);
-    memory->setFlag(PresetFlag::AsLeft, chkAsLeft->isChecked());
-    presetsChanged_ = true;
-}
-
-void TfrmGenerator::recallRecord(const MemoryPreset& record, bool wholeRecord) {
-    if (outputActive())
-        StopAtOnce();
-    for (Channel channel : quelmar::kChannels) {
-        ChannelPanel& p = panel(channel);
-        const PresetChannelFields& field = fieldsOf(channel);
-        const bool constant = record.flag(field.constant);
-        p.constant->setChecked(constant);
-        p.sweep->setChecked(!constant);
-        constantSweepLayout(channel);
-        p.amplitude->setText(textOf(record, field.amplitude));
-        selectRecordItem(p.waveForm, record, field.waveForm);
-        waveFormLayout(channel);
-        p.logarithmic->setChecked(record.flag(field.logarithmic));
-        p.bidirectional->setChecked(record.flag(field.bidirectional));
-        p.modulationOn->setChecked(record.flag(field.modulationOn));
-    }
-    Duration->setText(textOf(record, PresetText::Duration));
-    DurationExit();
-    Loop->setChecked(record.flag(PresetFlag::Loop));
-    cboChannels->setCurrentIndex(record.flag(PresetFlag::Mono) ? 0 : 1);
-    cboChannelsChange();
-    left().tick->setChecked(record.flag(PresetFlag::LeftTick));
-    right().tick->setChecked(record.flag(PresetFlag::RightTick));
-    PhaseEdit->setText(textOf(record, PresetText::PhaseEdit));
-    for (Channel channel : quelmar::kChannels)
-        panel(channel).modPeriod->setText(textOf(record, fieldsOf(channel).modPeriod));
-    for (Channel channel : quelmar::kChannels)
-        panel(channel).modDepth->setText(textOf(record, fieldsOf(channel).modDepth));
-    for (Channel channel : quelmar::kChannels)
-        selectRecordItem(panel(channel).modFunction, record, fieldsOf(channel).modFunction);
-    for (Channel channel : quelmar::kChannels)
-        panel(channel).modPhase->setText(textOf(record, fieldsOf(channel).modPhase));
-    AmplitudeLeftExit();
-    AmplitudeRightExit();
-    for (Channel channel : quelmar::kChannels) {
-        ChannelPanel& p = panel(channel);
-        p.fInit->setText(textOf(record, fieldsOf(channel).fInit));
-        p.fFinal->setText(textOf(record, fieldsOf(channel).fFinal));
-        recalculateFrequencies(channel);
-    }
-    if (!wholeRecord)
-        return;
-    for (Channel channel : quelmar::kChannels) {
-        selectRecordItem(panel(channel).cboCrestFactor, record, fieldsOf(channel).peakRms);
-        cboCrestFactorChange(channel);
-    }
-    chkAsLeft->setChecked(record.flag(PresetFlag::AsLeft));
+    model_.store(number);
 }
 
 void TfrmGenerator::MemRecall(int number) {
-    const MemoryPreset* memory = memoryBank_.memory(number);
-    if (!memory)
-        return;
-    // A copy: the handlers the recall runs may store into the bank.
-    recallRecord(MemoryPreset(*memory), true);
-    if (PresetRecallAutostart1->isChecked())
+    if (model_.recall(number) && PresetRecallAutostart1->isChecked())
         startsignal();
 }
 
 void TfrmGenerator::MemRecall36(const MemoryPreset& record) {
-    recallRecord(record, false);
+    model_.recallRecord(record, false);
+}
+
+void TfrmGenerator::showMemoryNames() {
+    for (int i = 0; i < MemoryBank::kMemoryCount; ++i)
+        Memory[i]->setText(textOf(memoryBank().memories()[i], PresetText::Name));
 }
 
 void TfrmGenerator::beginRename(int number) {
@@ -197,10 +110,10 @@ void TfrmGenerator::endRename(int number) {
     // Return and the focus leaving the edit both end the rename; only the first one counts.
     if (!edit->isEnabled())
         return;
-    MemoryPreset* memory = memoryBank_.memory(number);
+    MemoryPreset* memory = memoryBank().memory(number);
     const std::string name = utf8(edit->text());
     if (memory->text(PresetText::Name) != name)
-        presetsChanged_ = true;
+        model_.setPresetsChanged(true);
     Memory[number - 1]->setText(edit->text());
     memory->setText(PresetText::Name, name);
     btnON->setDefault(true);
@@ -228,24 +141,13 @@ PresetFileContents::Kind TfrmGenerator::LoadSettings(const QString& fileName) {
     const PresetFileContents contents = quelmar::readPresetFile(fileName.toStdString());
     switch (contents.kind) {
     case Kind::Current:
-        memoryBank_ = contents.bank;
-        for (int i = 0; i < MemoryBank::kMemoryCount; ++i)
-            Memory[i]->setText(textOf(memoryBank_.memories()[i], PresetText::Name));
-        presetsChanged_ = false;
+        model_.takePresetFile(contents);
+        showMemoryNames();
         break;
     case Kind::Old:
-        for (Channel channel : quelmar::kChannels)
-            panel(channel).cboCrestFactor->setCurrentIndex(quelmar::kConvertedCrestFactorItem);
-        chkAsLeft->setChecked(false);
         showPresetMessage(contents.message);
-        for (int number = 1; number <= MemoryBank::kMemoryCount; ++number) {
-            const MemoryPreset& record = contents.bank.memories()[number - 1];
-            MemRecall36(record);
-            Memory[number - 1]->setText(textOf(record, PresetText::Name));
-            memoryBank_.memory(number)->setText(PresetText::Name, record.text(PresetText::Name));
-            MemStore(number);
-        }
-        presetsChanged_ = false;
+        model_.takePresetFile(contents);
+        showMemoryNames();
         break;
     case Kind::Obsolete:
         showPresetMessage(contents.message);
@@ -264,10 +166,8 @@ void TfrmGenerator::loadExamplePresets(const QString& fileName) {
     const PresetFileContents contents = quelmar::readPresetFile(fileName.toStdString());
     if (contents.kind != PresetFileContents::Kind::Current)
         return;
-    memoryBank_ = contents.bank;
-    for (int i = 0; i < MemoryBank::kMemoryCount; ++i)
-        Memory[i]->setText(textOf(memoryBank_.memories()[i], PresetText::Name));
-    presetsChanged_ = false;
+    model_.takePresetFile(contents);
+    showMemoryNames();
 }
 
 QString TfrmGenerator::fileDialogFolder() const {
@@ -304,18 +204,18 @@ bool TfrmGenerator::savePresetFileAsked() {
     if (fileName.isEmpty())
         return false;
     const quelmar::PresetFileSaveResult result =
-        quelmar::writePresetFile(fileName.toStdString(), memoryBank_);
+        quelmar::writePresetFile(fileName.toStdString(), memoryBank());
     if (!result.ok()) {
         dialogs().error(QStringLiteral("Quelmar"), QString::fromStdString(result.error));
         return false;
     }
-    presetsChanged_ = false;
+    model_.setPresetsChanged(false);
     return true;
 }
 
 bool TfrmGenerator::keepChangedPresets() {
     // A hidden window runs a script or an export from the command line: nobody to ask.
-    if (!presetsChanged_ || !isVisible())
+    if (!presetsChanged() || !isVisible())
         return true;
     switch (DontShowAgainDlg(SuppressibleMessage::PresetsChanged)) {
     case DialogResult::Yes:
@@ -339,41 +239,11 @@ void TfrmGenerator::resetAskedByUser() {
 }
 
 void TfrmGenerator::rESETTOdEFAULT1Click() {
-    for (Channel channel : quelmar::kChannels) {
-        ChannelPanel& p = panel(channel);
-        p.constant->setChecked(true);
-        p.logarithmic->setChecked(true);
-        p.bidirectional->setChecked(false);
-        p.barAmplitude->setValue(0);
-        p.modulationOn->setChecked(false);
-        p.waveForm->setCurrentIndex(0);
-        waveFormLayout(channel);
-    }
-    Duration->setText(QStringLiteral("10"));
-    DurationExit();
-    Loop->setChecked(false);
-    cboChannels->setCurrentIndex(0);
-    cboChannelsChange();
-    for (Channel channel : quelmar::kChannels) {
-        ChannelPanel& p = panel(channel);
-        p.modPeriod->setText(QStringLiteral("1"));
-        p.modDepth->setText(QStringLiteral("100"));
-        p.modFunction->setCurrentIndex(0);
-        p.modPhase->setText(QStringLiteral("0"));
-    }
-    if (WaveDevice->count() > 0)
-        WaveDevice->setCurrentIndex(0);
+    model_.reset();
+}
+
+void TfrmGenerator::sliderRangeReset() {
     setSliderRange(QStringLiteral("20"), QString::number(AudioOut1->FrameRate() / 2));
-    for (Channel channel : quelmar::kChannels) {
-        ChannelPanel& p = panel(channel);
-        p.fInit->setText(QStringLiteral("1000"));
-        frequencyExit(channel, FrequencyField::Start);
-        p.fFinal->setText(QStringLiteral("10000"));
-        frequencyExit(channel, FrequencyField::End);
-        frequencyExit(channel, FrequencyField::Start);
-        recalculateFrequencies(channel);
-        modulationOnClick(channel);
-    }
 }
 
 void TfrmGenerator::setSliderRange(const QString& minimum, const QString& maximum) {

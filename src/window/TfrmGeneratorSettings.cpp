@@ -1,6 +1,6 @@
-// The generator window's stored settings: read once at start-up into the controls, written once
-// when the window closes. Values are the controls' texts, item indexes and check states; applying
-// one runs the handlers that the same input by the user would run.
+// The generator window's stored settings: read once at start-up, written once when the window
+// closes. The generator's values are the model's (its parameter table names them); the window
+// adds where it and its companion windows stand and what the companions hold.
 #include "storage/SettingsKey.h"
 #include "widgets/PictureListDelegate.h"
 #include "window/ChannelPanel.h"
@@ -21,40 +21,22 @@ namespace {
 using W = TfrmGenerator;
 enum class Kind { String, Integer, Boolean };
 
-// One stored value: how it is read and applied, the handlers that run after it, and how it is
-// written. A target that returns no control is a companion window that is not attached: its
-// value is carried.
+// One stored value of the windows: how it is read and applied, and how it is written. A target
+// that returns no control is a companion window that is not attached: its value is carried.
 struct StoredValue {
     const char* name;
     Kind kind;
     QLineEdit* (*edit)(W&) = nullptr;
-    QAbstractButton* (*check)(W&) = nullptr;
-    QComboBox* (*list)(W&) = nullptr;
     void (*apply)(W&, const QVariant&) = nullptr; // for values no plain control holds
     QVariant (*save)(W&) = nullptr;               // with apply; nullptr: carried
-    void (W::*then)() = nullptr;
-    void (W::*thenAlso)() = nullptr;
-    const char* savedName = nullptr; // written under another name; "" is not written at all
 };
 
-StoredValue text(const char* name, QLineEdit* (*edit)(W&), void (W::*then)() = nullptr) {
-    return {name, Kind::String, edit, nullptr, nullptr, nullptr, nullptr, then};
-}
-StoredValue checkBox(const char* name, QAbstractButton* (*check)(W&)) {
-    return {name, Kind::Boolean, nullptr, check};
-}
-StoredValue item(const char* name, QComboBox* (*list)(W&), void (W::*then)() = nullptr) {
-    return {name, Kind::Integer, nullptr, nullptr, list, nullptr, nullptr, then};
+StoredValue text(const char* name, QLineEdit* (*edit)(W&)) {
+    return {name, Kind::String, edit};
 }
 StoredValue custom(const char* name, Kind kind, void (*apply)(W&, const QVariant&),
-                   QVariant (*save)(W&), void (W::*then)() = nullptr) {
-    return {name, kind, nullptr, nullptr, nullptr, apply, save, then};
-}
-
-// A stored index outside the list (a device that is gone, a damaged store) selects nothing new.
-void selectStoredItem(QComboBox* list, int index) {
-    if (index >= 0 && index < list->count())
-        list->setCurrentIndex(index);
+                   QVariant (*save)(W&)) {
+    return {name, kind, nullptr, apply, save};
 }
 
 QRect screenRect() {
@@ -119,62 +101,9 @@ template <QWidget* (*Window)(W&)> QLineEdit* companionEdit(W& w, const char* nam
     return window ? window->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
 }
 
-void applyConstant(W& w, Channel channel, bool constant) {
-    ChannelPanel& p = w.panel(channel);
-    p.constant->setChecked(constant);
-    p.sweep->setChecked(!constant);
-}
-
-// The values in the order start-up reads them. "WaveDevice" is read twice and written once; the
-// channel mode is written as "mono" and read as "Mono" (names match without regard to case).
+// The values of the windows themselves, read after the generator's.
 const std::vector<StoredValue>& storedValues() {
     static const std::vector<StoredValue> values = {
-        {"WaveDevice", Kind::Integer, nullptr, nullptr, [](W& w) { return w.WaveDevice; }},
-        text(
-            "Duration", [](W& w) { return w.Duration; }, &W::DurationExit),
-        checkBox("Loop", [](W& w) -> QAbstractButton* { return w.Loop; }),
-        checkBox("BidirectionalLeft",
-                 [](W& w) -> QAbstractButton* { return w.left().bidirectional; }),
-        checkBox("BidirectionalRight",
-                 [](W& w) -> QAbstractButton* { return w.right().bidirectional; }),
-        checkBox("LogarithmicLeft", [](W& w) -> QAbstractButton* { return w.left().logarithmic; }),
-        checkBox("LogarithmicRight",
-                 [](W& w) -> QAbstractButton* { return w.right().logarithmic; }),
-        item("PeakRmsL", [](W& w) { return w.left().cboCrestFactor; }),
-        item("PeakRmsR", [](W& w) { return w.right().cboCrestFactor; }),
-        {"Mono", Kind::Boolean, nullptr, nullptr, nullptr,
-         [](W& w, const QVariant& v) { w.cboChannels->setCurrentIndex(v.toBool() ? 0 : 1); },
-         [](W& w) { return QVariant(w.cboChannels->currentIndex() == 0); }, &W::cboChannelsChange,
-         &W::monoClick, "mono"},
-        checkBox("LeftTick", [](W& w) -> QAbstractButton* { return w.left().tick; }),
-        checkBox("RightTick", [](W& w) -> QAbstractButton* { return w.right().tick; }),
-        text("PhaseEdit", [](W& w) { return w.PhaseEdit; }),
-        text("AmplitudeLeft", [](W& w) { return w.left().amplitude; }),
-        text("AmplitudeRight", [](W& w) { return w.right().amplitude; }),
-        checkBox("ModulationOnLeft",
-                 [](W& w) -> QAbstractButton* { return w.left().modulationOn; }),
-        checkBox("ModulationOnRight",
-                 [](W& w) -> QAbstractButton* { return w.right().modulationOn; }),
-        text("ModPeriodLeftEdit", [](W& w) { return w.left().modPeriod; }),
-        text("ModDepthLeftEdit", [](W& w) { return w.left().modDepth; }),
-        item("ModFunctionLeft", [](W& w) -> QComboBox* { return w.left().modFunction; }),
-        text("ModPhaseLeftEdit", [](W& w) { return w.left().modPhase; }),
-        text("ModPeriodRightEdit", [](W& w) { return w.right().modPeriod; }),
-        text("ModDepthRightEdit", [](W& w) { return w.right().modDepth; }),
-        item("ModFunctionRight", [](W& w) -> QComboBox* { return w.right().modFunction; }),
-        text("ModPhaseRightEdit", [](W& w) { return w.right().modPhase; }),
-        item(
-            "WaveFormLeft", [](W& w) -> QComboBox* { return w.left().waveForm; },
-            &W::WaveFormLeftChange),
-        item(
-            "WaveFormRight", [](W& w) -> QComboBox* { return w.right().waveForm; },
-            &W::WaveFormRightChange),
-        {"WaveDevice", Kind::Integer, nullptr, nullptr, [](W& w) { return w.WaveDevice; }, nullptr,
-         nullptr, &W::WaveDeviceChange, nullptr, ""},
-        custom(
-            "PresetAutoStart", Kind::Boolean,
-            [](W& w, const QVariant& v) { w.PresetRecallAutostart1->setChecked(v.toBool()); },
-            [](W& w) { return QVariant(w.PresetRecallAutostart1->isChecked()); }),
         custom("frmFreqSlider", Kind::Boolean, nullptr, nullptr),
         custom("frmFrequencyDisplay", Kind::Boolean, nullptr, nullptr),
         custom("FormX", Kind::Integer, placeGeneratorX, [](W& w) { return QVariant(w.x()); }),
@@ -188,29 +117,37 @@ const std::vector<StoredValue>& storedValues() {
         text("MinFreqEdit", [](W& w) { return companionEdit<slider>(w, "MinFreqEdit"); }),
         text("MaxFreqEdit", [](W& w) { return companionEdit<slider>(w, "MaxFreqEdit"); }),
         text("txtRound", [](W& w) { return companionEdit<slider>(w, "txtRound"); }),
-        custom(
-            "chkConstantLeft", Kind::Boolean,
-            [](W& w, const QVariant& v) { applyConstant(w, Channel::Left, v.toBool()); },
-            [](W& w) { return QVariant(w.left().constant->isChecked()); },
-            &W::chkConstantLeftClick),
-        custom(
-            "chkConstantRight", Kind::Boolean,
-            [](W& w, const QVariant& v) { applyConstant(w, Channel::Right, v.toBool()); },
-            [](W& w) { return QVariant(w.right().constant->isChecked()); },
-            &W::chkConstantRightClick),
-        text(
-            "fInitLeft", [](W& w) { return w.left().fInit; }, &W::fInitLeftExit),
-        text(
-            "fFinalLeft", [](W& w) { return w.left().fFinal; }, &W::fFinalLeftExit),
-        text(
-            "fInitRight", [](W& w) { return w.right().fInit; }, &W::fInitRightExit),
-        text(
-            "fFinalRight", [](W& w) { return w.right().fFinal; }, &W::fFinalRightExit),
-        {"AsLeft", Kind::Boolean, nullptr, [](W& w) -> QAbstractButton* { return w.chkAsLeft; },
-         nullptr, nullptr, nullptr, &W::chkAsLeftClick},
     };
     return values;
 }
+
+// The settings key as the model reads and writes it.
+class ModelSettings : public quelmar::SettingsSource, public quelmar::SettingsSink {
+public:
+    explicit ModelSettings(SettingsKey& key) : key_(key) {}
+    std::optional<std::string> readString(const std::string& name) const override {
+        const auto value = key_.readString(QString::fromStdString(name));
+        return value ? std::optional<std::string>(value->toStdString()) : std::nullopt;
+    }
+    std::optional<int> readInteger(const std::string& name) const override {
+        return key_.readInteger(QString::fromStdString(name));
+    }
+    std::optional<bool> readBoolean(const std::string& name) const override {
+        return key_.readBoolean(QString::fromStdString(name));
+    }
+    void writeString(const std::string& name, const std::string& value) override {
+        key_.writeString(QString::fromStdString(name), QString::fromStdString(value));
+    }
+    void writeInteger(const std::string& name, int value) override {
+        key_.writeInteger(QString::fromStdString(name), value);
+    }
+    void writeBoolean(const std::string& name, bool value) override {
+        key_.writeBoolean(QString::fromStdString(name), value);
+    }
+
+private:
+    SettingsKey& key_;
+};
 
 // The companion-window values are handled by name: they exist only while that window does.
 struct CompanionValue {
@@ -279,10 +216,6 @@ void applyValue(W& w, const StoredValue& value, const QVariant& v) {
         companion->apply(w, v);
     } else if (value.edit) {
         value.edit(w)->setText(v.toString());
-    } else if (value.check) {
-        value.check(w)->setChecked(v.toBool());
-    } else if (value.list) {
-        selectStoredItem(value.list(w), v.toInt());
     } else if (value.apply) {
         value.apply(w, v);
     }
@@ -298,10 +231,6 @@ std::optional<QVariant> currentValue(W& w, const StoredValue& value) {
         QLineEdit* edit = value.edit(w);
         return edit ? std::optional<QVariant>(edit->text()) : std::nullopt;
     }
-    if (value.check)
-        return QVariant(value.check(w)->isChecked());
-    if (value.list)
-        return QVariant(value.list(w)->currentIndex());
     return value.save(w);
 }
 
@@ -322,45 +251,36 @@ void writeValue(SettingsKey& key, const QString& name, Kind kind, const QVariant
 } // namespace
 
 void TfrmGenerator::loadStoredSettings() {
-    {
-        const SettingsKey key;
-        for (const StoredValue& value : storedValues()) {
-            const std::optional<QVariant> read = readValue(key, value);
-            if (!hasTarget(*this, value)) {
-                // No window holds it: kept for the next save, and never a reason to stop.
-                if (read)
-                    carriedSettings_.insert(QString::fromLatin1(value.name), *read);
-                continue;
-            }
-            if (!read) {
-                // An older or damaged store: what was applied stays, the rest is the reset's.
-                rESETTOdEFAULT1Click();
-                break;
-            }
-            applyValue(*this, value, *read);
-            if (value.then)
-                (this->*value.then)();
-            if (value.thenAlso)
-                (this->*value.thenAlso)();
+    SettingsKey key;
+    ModelSettings settings(key);
+    // The reading stops at the first value missing or of another kind; what follows it, the
+    // windows' own values among it, is the reset's.
+    const bool complete = model_.loadSettings(settings);
+    if (!complete)
+        return;
+    WaveDeviceChange();
+    for (const StoredValue& value : storedValues()) {
+        const std::optional<QVariant> read = readValue(key, value);
+        if (!hasTarget(*this, value)) {
+            // No window holds it: kept for the next save, and never a reason to stop.
+            if (read)
+                carriedSettings_.insert(QString::fromLatin1(value.name), *read);
+            continue;
         }
+        if (!read) {
+            // An older or damaged store: what was applied stays, the rest is the reset's.
+            rESETTOdEFAULT1Click();
+            break;
+        }
+        applyValue(*this, value, *read);
     }
-    fConstLeftChange();
-    fConstRightChange();
-    ModulationOnLeftClick();
-    ModulationOnRightClick();
-    for (int number = 1; number <= quelmar::MemoryBank::kMemoryCount; ++number) {
-        MemStore(number);
-        memoryBank_.memory(number)->setText(quelmar::PresetText::Name,
-                                            "Memory " + std::to_string(number));
-    }
-    presetsChanged_ = false;
 }
 
 bool TfrmGenerator::saveStoredSettings() {
     SettingsKey key;
+    ModelSettings settings(key);
+    model_.saveSettings(settings);
     for (const StoredValue& value : storedValues()) {
-        if (value.savedName && *value.savedName == '\0')
-            continue;
         const QString name = QString::fromLatin1(value.name);
         std::optional<QVariant> current = currentValue(*this, value);
         if (!current) {
@@ -369,8 +289,7 @@ bool TfrmGenerator::saveStoredSettings() {
                 continue;
             current = *carried;
         }
-        const QString savedName = value.savedName ? QString::fromLatin1(value.savedName) : name;
-        writeValue(key, savedName, value.kind, *current);
+        writeValue(key, name, value.kind, *current);
     }
     // The output settings are written when their dialog closes; a user who never opens it would
     // otherwise start on the fallbacks every time.
