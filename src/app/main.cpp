@@ -68,7 +68,8 @@ std::optional<quelmar::StoredSettingsSnapshot> readStoredSettings() {
                                               dlsym(handle, quelmar::kReadStoredSettingsSymbol))
                                         : nullptr;
     if (read == nullptr) {
-        printError("the stored settings cannot be read: " + std::string(dlerror()));
+        const char* why = dlerror();
+        printError("the stored settings cannot be read: " + std::string(why ? why : module));
         return std::nullopt;
     }
     quelmar::StoredSettingsSnapshot snapshot;

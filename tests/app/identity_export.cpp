@@ -14,6 +14,7 @@
 #include "app/ExportCommand.h"
 #include "app/Startup.h"
 #include "app/StoredSettings.h"
+#include "app/UserLocale.h"
 #include "model/WaveExport.h"
 #include "storage/PresetFile.h"
 #include "support/ScriptedDialogService.h"
@@ -31,6 +32,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -334,6 +336,222 @@ TEST(ExportIdentity, TheModelWritesTheWindowsBytesForEveryPresetRateAndSeparator
         std::ofstream out(recordTo);
         out << recorded.str();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The front reads the user's decimal separator from a table instead of QLocale: every locale name
+// Qt knows, and the forms a system hands over (codeset, modifier, a territory Qt does not know
+// for the language, C), give what QLocale gives.
+TEST(UserLocale, TheSeparatorIsQtsForEveryLocaleName) {
+    QStringList names = {"C",
+                         "POSIX",
+                         "C.UTF-8",
+                         "de_DE.UTF-8",
+                         "de_DE@euro",
+                         "fr_CA.ISO-8859-1",
+                         "de_XX",
+                         "pt_ZZ.UTF-8",
+                         "xx_DE",
+                         "en-GB",
+                         ""};
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        names << locale.name() << QLocale::languageToCode(locale.language());
+    for (const QString& name : names) {
+        const QString decimal = QLocale(name).decimalPoint();
+        const char latin1 = decimal.isEmpty() ? '.' : decimal.at(0).toLatin1();
+        EXPECT_EQ(quelmar::decimalSeparatorOfLocale(name.toStdString()), latin1 ? latin1 : '.')
+            << name.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The stored settings as an export from them reads them: through the module beside the program.
+std::optional<StoredSettingsSnapshot> readStoreThroughModule() {
+    const QString module =
+        QDir(QCoreApplication::applicationDirPath()).filePath("quelmar-store.so");
+    void* handle = dlopen(module.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << dlerror();
+    if (!handle)
+        return std::nullopt;
+    const auto read =
+        reinterpret_cast<ReadStoredSettingsFunction>(dlsym(handle, kReadStoredSettingsSymbol));
+    EXPECT_NE(read, nullptr);
+    if (!read)
+        return std::nullopt;
+    StoredSettingsSnapshot snapshot;
+    read(storedSettingNames(), snapshot);
+    return snapshot;
+}
+
+// A store as the window writes it, from a model set as typed: `drop` left out, `spoil` holding
+// a text where a number belongs.
+QByteArray storeText(const std::vector<std::pair<const char*, const char*>>& values,
+                     const char* drop, const char* spoil, const QByteArray& output) {
+    GeneratorModel model('.');
+    model.setOutputValues(44100, 1.0);
+    const StoredSettingsSnapshot empty;
+    model.loadSettings(SnapshotSettingsSource(empty));
+    for (const auto& [name, value] : values)
+        EXPECT_TRUE(model.setByName(name, value).ok) << name;
+    struct Writer : SettingsSink {
+        QByteArray text = "[General]\n";
+        void writeString(const std::string& name, const std::string& value) override {
+            add(name, value);
+        }
+        void writeInteger(const std::string& name, int value) override {
+            add(name, std::to_string(value));
+        }
+        void writeBoolean(const std::string& name, bool value) override {
+            add(name, value ? "1" : "0");
+        }
+        void add(const std::string& name, const std::string& value) {
+            if (name != dropped)
+                text +=
+                    QByteArray::fromStdString(name + "=" + (name == spoilt ? "x" : value) + "\n");
+        }
+        std::string dropped, spoilt;
+    } writer;
+    writer.dropped = drop;
+    writer.spoilt = spoil;
+    model.saveSettings(writer);
+    writer.add("FormX", "10");
+    writer.add("FormY", "20");
+    return writer.text + output;
+}
+
+TEST(ExportIdentity, FromTheStoredSettingsTheModelWritesTheWindowsBytes) {
+    const std::vector<std::pair<const char*, const char*>> values = {
+        {"Duration", "0.05"},       {"Mono", "1"},
+        {"ModulationOnLeft", "1"},  {"ModPeriodLeftEdit", "0.01"},
+        {"ModDepthLeftEdit", "50"}, {"WaveFormRight", "2"},
+        {"PeakRmsR", "5"},          {"chkConstantRight", "0"},
+        {"fInitRight", "3000"},     {"fFinalRight", "300"},
+        {"AmplitudeRight", "-7.5"}, {"fInitLeft", "1234.5"},
+    };
+    const QByteArray firstStartOutput;
+    const QByteArray storedOutput = "Fs=4\nBuffers=2\nQuant=1\nBufferSize=2\nDisableSS=1\n"
+                                    "txtCorrectionFactor=0.5\ncboCorrectionUnits=0\ntxtPort=1193\n";
+    struct Case {
+        const char* what;
+        const char* drop;
+        const char* spoil;
+        const QByteArray& output;
+        const char* memory; // "" none
+        int rate;           // 0 the stored one
+    };
+    const Case cases[] = {
+        {"complete", "", "", firstStartOutput, "", 0},
+        {"complete, stored output with a correction", "", "", storedOutput, "", 0},
+        {"complete, another rate", "", "", storedOutput, "", 96000},
+        {"example memory 3 over the store", "", "", storedOutput, "3", 8000},
+        {"no place of the window", "FormY", "", firstStartOutput, "", 0},
+        {"a damaged channel box", "", "RightTick", storedOutput, "", 0},
+        {"no Same as Left", "AsLeft", "", firstStartOutput, "", 0},
+    };
+    ScriptedDialogService dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSettingsFolder settingsFolder;
+        settingsFolder.writeFile(storeText(values, c.drop, c.spoil, c.output));
+        QTemporaryDir dir;
+        const QString windowFile = dir.filePath("window.wav");
+        const QString modelFile = dir.filePath("model.wav");
+        WaveWriteResult window;
+        {
+            CommandLine start;
+            start.showSplash = false;
+            start.exportWave = true;
+            ProgramWindows windows = createProgramWindows(start);
+            TfrmGenerator& generator = *windows.generator;
+            if (c.rate != 0) {
+                EXPECT_TRUE(selectListItem(windows.settings->cboFsList, c.rate));
+                windows.settings->cboFsListChange();
+            }
+            if (*c.memory)
+                generator.MemRecall(std::atoi(c.memory));
+            generator.Loop->setChecked(false);
+            generator.StopAtOnce();
+            generator.PrepareSignal();
+            generator.generator().reseedNoise(kNoiseSeed);
+            window = generator.WriteWaveData(windowFile);
+        }
+        ExportOptions options;
+        options.output = modelFile.toStdString();
+        options.memory = c.memory;
+        options.rate = c.rate != 0 ? std::to_string(c.rate) : "";
+        ExportEnvironment environment;
+        environment.dataFolder = QCoreApplication::applicationDirPath().toStdString();
+        environment.readStore = readStoreThroughModule;
+        environment.error = [](const std::string& line) { ADD_FAILURE() << line; };
+        GeneratorModel model('.');
+        ASSERT_EQ(prepareExport(options, environment, model), ExportWritten);
+        model.generator().reseedNoise(kNoiseSeed);
+        const WaveWriteResult written = writeWaveFile(model, modelFile.toStdString());
+        EXPECT_EQ(outcome(written, modelFile), outcome(window, windowFile));
+        EXPECT_EQ(window.status, WaveWriteResult::Status::Written) << window.message;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The front answers an export, --version and --list-parameters, and hands every other line to
+// the window program, whose parser reads the same line as before.
+TEST(FrontLine, AnswersWhatItOwnsAndHandsTheRestOver) {
+    using Action = FrontLine::Action;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, Action::Handover, ""},
+        {{"/nosplash"}, Action::Handover, ""},
+        {{"--help"}, Action::Handover, ""},
+        {{"--export", "a.wav", "--help"}, Action::Handover, ""},
+        {{"--export", "a.wav", "--list-devices"}, Action::Handover, ""},
+        {{"--send", "1031"}, Action::Handover, ""},
+        {{"--export", "a.wav", "--to", "12"}, Action::Handover, ""},
+        {{"--style", "fusion"}, Action::Handover, ""}, // Qt's own options, without an export
+        {{"--memory", "2"}, Action::Handover, ""},     // the window program names that fault
+        {{"--version"}, Action::ShowVersion, ""},
+        {{"--export", "a.wav", "--version"}, Action::ShowVersion, ""},
+        {{"--list-parameters"}, Action::ListParameters, ""},
+        {{"--export", "a.wav"}, Action::Export, ""},
+        {{"--export", "a.wav", "--", "--version"}, Action::Export, ""},
+        {{"--", "--export", "a.wav"}, Action::Handover, ""},
+        {{"--export"}, Action::Error, "option --export needs a value"},
+        {{"--export", "--preset", "x.qlm"}, Action::Error, "option --export needs a value"},
+        {{"--export", "a.wav", "--set"}, Action::Error, "option --set needs a value"},
+        {{"--export", "a.wav", "--frobnicate"}, Action::Error, "unknown option --frobnicate"},
+        {{"--set", "Loop=1"}, Action::Error, "--set belongs to --export"},
+    };
+    for (const Case& c : cases) {
+        const FrontLine line = parseFrontLine(c.arguments);
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.error, c.error) << shown;
+    }
+    const FrontLine line =
+        parseFrontLine({"--set", "A=1", "--export", "-", "--preset", "p.qlm", "--memory", "3",
+                        "--rate", "8000", "--bits", "24", "--set", "b=2", "extra"});
+    ASSERT_EQ(line.action, Action::Export);
+    EXPECT_EQ(line.exportOptions.output, "-");
+    EXPECT_EQ(line.exportOptions.presetFile, "p.qlm");
+    EXPECT_EQ(line.exportOptions.memory, "3");
+    EXPECT_EQ(line.exportOptions.rate, "8000");
+    EXPECT_EQ(line.exportOptions.bits, "24");
+    EXPECT_EQ(line.exportOptions.sets, (std::vector<std::string>{"A=1", "b=2"}));
 }
 
 } // namespace
