@@ -9,17 +9,26 @@
 //   an existing file containing ".qlm"   loaded as a preset file
 // Further arguments are ignored. A lone "--" ends the options: what follows is argument only.
 // "--export OUT.wav" with its companions "--preset", "--memory", "--rate" and "--bits" (each
-// followed by its value) writes a wave file without a window (app/HeadlessExport.h).
+// followed by its value) writes a wave file without a window; the program a user starts answers
+// it (app/ExportCommand.h), so here it is only recognised.
 // "--send MSG [WPARAM [LPARAM]] [--to PID]" sends one numbered message to the running generators
 // and ends (app/RemoteSend.h).
 // "--check-script FILE.qls" reads a script without playing it and names its problems.
 
-#include "app/HeadlessExport.h"
 #include "app/RemoteSend.h"
 
 #include <functional>
 #include <QString>
 #include <QStringList>
+
+// The export's options as typed.
+struct HeadlessExportRequest {
+    QString output;
+    QString presetFile; // empty: none given
+    QString memory;     // as typed; empty: none given
+    QString rate;
+    QString bits;
+};
 
 struct CommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, ListDevices, Send, CheckScript, Error };

@@ -1,126 +1,151 @@
 // Quelmar: a two-channel audio test-signal generator.
-#include "app/CommandLine.h"
-#include "app/HeadlessExport.h"
-#include "app/QtTranslation.h"
-#include "app/Startup.h"
-#include "scripting/ScriptCheck.h"
-#include "storage/ProgramFolder.h"
+//
+// The program a user starts. It answers the export from the command line, --version and
+// --list-parameters itself, in plain C++ that loads neither Qt nor a sound library (an export
+// from the stored settings loads Qt Core alone, to read the store); every other command line
+// goes unchanged to the window program (quelmar-window), which takes this process's place, so
+// the process id the generators know each other by stays the same.
+#include "app/ExportCommand.h"
+#include "app/StoredSettings.h"
+#include "app/UserLocale.h"
+#include "storage/TextTable.h"
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <QApplication>
-#include <QCoreApplication>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
+namespace fs = std::filesystem;
+
+fs::path programFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path();
+}
+
+// The program's private files (the window program, the store module): beside this program in
+// the build tree, in QUELMAR_PRIVATE_FOLDER (relative to it) when installed.
+fs::path privateFile(const char* name) {
+    const fs::path folder = programFolder();
+    const fs::path beside = folder / name;
+    std::error_code error;
+    if (fs::exists(beside, error))
+        return beside;
+    return (folder / QUELMAR_PRIVATE_FOLDER / name).lexically_normal();
+}
+
+// The data folder as the window program finds it (storage/ProgramFolder.h).
+std::string dataFolder() {
+    const fs::path folder = programFolder();
+    std::error_code error;
+    const fs::path installed = folder / "../share/quelmar";
+    if (fs::is_directory(installed, error))
+        return installed.lexically_normal().string();
+    return folder.string();
+}
+
+void printError(const std::string& text) {
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "quelmar: %s\n", line.c_str());
+}
+
+// The settings store, read by the module that links Qt Core; loaded only for an export that
+// starts from it.
+std::optional<quelmar::StoredSettingsSnapshot> readStoredSettings() {
+    const std::string module = privateFile("quelmar-store.so").string();
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto read = handle != nullptr ? reinterpret_cast<quelmar::ReadStoredSettingsFunction>(
+                                              dlsym(handle, quelmar::kReadStoredSettingsSymbol))
+                                        : nullptr;
+    if (read == nullptr) {
+        const char* why = dlerror();
+        printError("the stored settings cannot be read: " + std::string(why ? why : module));
+        return std::nullopt;
+    }
+    quelmar::StoredSettingsSnapshot snapshot;
+    read(quelmar::storedSettingNames(), snapshot);
+    // The module stays loaded: Qt's own clean-up runs at the program's end.
+    return snapshot;
+}
+
+// Ctrl+C in the terminal, a service manager's stop and a closed terminal end the export as a
+// cancel does, so the temporary file beside the target is removed on the way out.
+quelmar::WaveCancelFlag interruptedBy = 0;
+
+void installInterruptionHandlers() {
+    struct sigaction action {};
+    action.sa_handler = [](int signal) {
+        if (interruptedBy == 0)
+            interruptedBy = signal;
+    };
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a write that waits for a slow pipe reader gives up at once.
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+int runExport(const quelmar::ExportOptions& options) {
+    installInterruptionHandlers();
+    quelmar::ExportEnvironment environment;
+    environment.decimalSeparator = quelmar::userDecimalSeparatorFromEnvironment();
+    environment.dataFolder = dataFolder();
+    environment.readStore = readStoredSettings;
+    environment.error = printError;
+    environment.cancel = &interruptedBy;
+    const int status = quelmar::runExport(options, environment);
+    // The conventional status of a program ended by that signal: 130 for SIGINT, 143 for
+    // SIGTERM, 129 for SIGHUP.
+    return interruptedBy != 0 ? 128 + interruptedBy : status;
 }
 
 // The program name and arguments without Qt's choice of platform ("-platform NAME", which Qt
-// also takes as "--platform NAME"), followed by a null entry as a C argument vector has.
-std::vector<char*> withoutPlatformChoice(int argc, char** argv) {
-    std::vector<char*> kept;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 &&
-            (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)) {
+// also takes as "--platform NAME"): an export runs without a window, whatever was asked for.
+std::vector<std::string> withoutPlatformChoice(int argc, char** argv) {
+    std::vector<std::string> kept;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
             ++i;
             continue;
         }
-        kept.push_back(argv[i]);
+        kept.emplace_back(argv[i]);
     }
-    kept.push_back(nullptr);
     return kept;
-}
-
-// Answers --help, --version and unknown options; returns false when the program should run.
-bool answerCommandLine(const CommandLine& line, int& exitCode) {
-    switch (line.action) {
-    case CommandLine::Action::Run:
-        return false;
-    case CommandLine::Action::ShowHelp:
-        std::fputs(qPrintable(commandLineHelp()), stdout);
-        std::printf("\nExample presets and help pages: %s\n", qPrintable(programDataFolder()));
-        exitCode = 0;
-        return true;
-    case CommandLine::Action::ShowVersion:
-        std::fputs(qPrintable(versionText()), stdout);
-        exitCode = 0;
-        return true;
-    case CommandLine::Action::ListDevices:
-        std::fputs(qPrintable(deviceListText()), stdout);
-        exitCode = 0;
-        return true;
-    case CommandLine::Action::Send:
-        return false;
-    case CommandLine::Action::CheckScript: {
-        const ScriptCheckReport report = checkScript(line.checkScriptFile);
-        for (const ScriptProblem& problem : report.problems)
-            std::fprintf(stdout, "%s\n",
-                         qPrintable(scriptProblemLine(line.checkScriptFile, problem)));
-        exitCode = report.problems.empty() ? 0 : 1;
-        return true;
-    }
-    case CommandLine::Action::Error:
-        std::fprintf(stderr, "quelmar: %s\nTry 'quelmar --help'.\n", qPrintable(line.error));
-        exitCode = 2;
-        return true;
-    }
-    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int exitCode = 0;
-    // Help, version and the device list need no display, so they are answered before the window
-    // system starts.
-    std::vector<char*> headlessArguments = withoutPlatformChoice(argc, argv);
-    int headlessCount = static_cast<int>(headlessArguments.size()) - 1;
-    const CommandLine early =
-        parseCommandLine(argumentsOf(headlessCount, headlessArguments.data()));
-    if (early.action == CommandLine::Action::ShowHelp ||
-        early.action == CommandLine::Action::ShowVersion ||
-        early.action == CommandLine::Action::ListDevices ||
-        early.action == CommandLine::Action::CheckScript ||
-        (early.action == CommandLine::Action::Error && early.sendRequested)) {
-        answerCommandLine(early, exitCode);
-        return exitCode;
+    using Action = quelmar::FrontLine::Action;
+    const quelmar::FrontLine line = quelmar::parseFrontLine(withoutPlatformChoice(argc, argv));
+    switch (line.action) {
+    case Action::ShowVersion:
+        std::printf("%s %s\n", std::string(programText(ResId::ProductName)).c_str(),
+                    QUELMAR_VERSION);
+        return 0;
+    case Action::ListParameters:
+        std::fputs(quelmar::parameterListText().c_str(), stdout);
+        return 0;
+    case Action::Error:
+        std::fprintf(stderr, "quelmar: %s\nTry 'quelmar --help'.\n", line.error.c_str());
+        return 2;
+    case Action::Export:
+        return runExport(line.exportOptions);
+    case Action::Handover:
+        break;
     }
-
-    // A message to the running generators needs the session bus, but no display.
-    if (early.action == CommandLine::Action::Send) {
-        QCoreApplication app(argc, argv);
-        return runRemoteSend(early.sendRequest);
-    }
-
-    // The export from the command line needs neither a display nor a sound card: it runs on the
-    // offscreen platform, whatever platform was asked for, also when its line is refused.
-    const auto optionsEnd =
-        std::find_if(headlessArguments.begin(), headlessArguments.end() - 1,
-                     [](const char* argument) { return std::strcmp(argument, "--") == 0; });
-    const bool headless =
-        std::any_of(headlessArguments.begin(), optionsEnd,
-                    [](const char* argument) { return std::strcmp(argument, "--export") == 0; });
-    if (headless)
-        prepareHeadlessEnvironment();
-
-    QApplication app(headless ? headlessCount : argc, headless ? headlessArguments.data() : argv);
-    // Qt has taken its own options (-platform, -style ...) out of the arguments by now.
-    const CommandLine line = parseCommandLine(QCoreApplication::arguments().mid(1));
-    if (answerCommandLine(line, exitCode))
-        return exitCode;
-    if (line.exportWave)
-        return runHeadlessExport(line.exportRequest);
-    installQtGermanTranslation(app);
-
-    ProgramWindows windows = createProgramWindows(line);
-    if (!line.scriptFile.isEmpty())
-        return runCommandLineScript(windows, line.scriptFile);
-    return runMessageLoop(windows);
+    const std::string window = privateFile("quelmar-window").string();
+    execv(window.c_str(), argv);
+    std::fprintf(stderr, "quelmar: cannot start %s: %s\n", window.c_str(), std::strerror(errno));
+    return 1;
 }

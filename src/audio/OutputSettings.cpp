@@ -1,6 +1,5 @@
 #include "audio/OutputSettings.h"
 
-#include "audio/TAudioOut.h"
 #include "storage/SettingsKey.h"
 #include "synthesis/Numbers.h"
 
@@ -123,13 +122,6 @@ void storeOutputSettings(const OutputSettings& s, SettingsKey& key) {
     key.writeString(QStringLiteral("txtCorrectionFactor"), s.correctionText);
     key.writeInteger(QStringLiteral("cboCorrectionUnits"), s.correctionUnitIndex);
     key.writeString(QStringLiteral("txtPort"), s.port);
-}
-
-void applyOutputSettings(const OutputSettings& s, TAudioIO& out) {
-    out.setFrameRate(s.fs);
-    out.setQuantization(s.quantisation());
-    out.setNumBuffers(s.bufferCount());
-    out.setBufferSize(s.bufferSize());
 }
 
 bool updateCorrectionFactor(const QString& text, quelmar::CorrectionUnit unit, double& c) {

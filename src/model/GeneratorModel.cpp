@@ -378,6 +378,20 @@ void GeneratorModel::takeOutputValues() {
         setOutputValues(host_->outputRate(), host_->outputCorrection());
 }
 
+void GeneratorModel::samplingRateChanged(int fs, double correction) {
+    setOutputValues(fs, correction);
+    const int halfRate = fs / 2;
+    for (Channel ch : kChannels) {
+        for (Field field : {Field::FInit, Field::FFinal}) {
+            const auto value = number(*textField({field, ch}));
+            if (value && *value > halfRate)
+                setText({field, ch}, std::to_string(halfRate));
+        }
+    }
+    recalculateFrequencies(Channel::Left);
+    recalculateFrequencies(Channel::Right);
+}
+
 bool GeneratorModel::phaseAllowed() const {
     return rightChannelIndependent() && !isNoise(channels_[0].waveForm) &&
            !isNoise(channels_[1].waveForm);
@@ -940,10 +954,7 @@ SetResult GeneratorModel::setByName(std::string_view name, std::string_view text
         return {false, "unknown parameter \"" + std::string(name) + "\""};
     const Param param = *found;
     const ParameterRow& row = parameterRow(param.field);
-    const std::string shown =
-        storedName(param).empty()
-            ? row.readBackName[isChannelField(param.field) ? index(param.channel) : 0]
-            : storedName(param);
+    const std::string shown = parameterName(param);
     const auto refuse = [&](const std::string& why) {
         return SetResult{false, shown + "=" + std::string(text) + ": " + why};
     };
@@ -953,9 +964,15 @@ SetResult GeneratorModel::setByName(std::string_view name, std::string_view text
         if (!value)
             return refuse("not a number");
         if (row.cleanup) {
+            // Refused when the clean-up would put another value in (a clamp to the field's
+            // bounds); its rounding to the field's decimals is what the window does too. A
+            // bound such as the modulation phase's 1e-98 shows as its rounded value.
             const CleanupRule rule = ruleFor(param.field);
-            if (*value < rule.minimum || *value > rule.maximum)
-                return refuse("outside " + general(rule.minimum) + " to " + general(rule.maximum));
+            const double kept = CleanupValue(text, rule.minimum, rule.maximum, rule.decimals,
+                                             rule.standard, separator_);
+            if (kept != roundedTo(*value, rule.decimals))
+                return refuse("outside " + general(roundedTo(rule.minimum, rule.decimals)) +
+                              " to " + general(roundedTo(rule.maximum, rule.decimals)));
         }
         if (param.field == Field::ModPeriod && *value == 0)
             return refuse("a modulation period of 0 has no modulation frequency");

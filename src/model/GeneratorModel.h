@@ -132,6 +132,9 @@ public:
     const SignalGenerator& generator() const { return generator_; }
     // The output's sampling rate, correction and quantisation, which the derivations use.
     void setOutputValues(int fs, double correction);
+    // The output settings chose another rate: the values follow, a frequency above the new half
+    // rate is put down to it (as whole hertz), and the derived increments are worked out anew.
+    void samplingRateChanged(int fs, double correction);
     void setBits(int bits) { bits_ = bits; }
     int bits() const { return bits_; }
     int samplingRate() const {

@@ -190,7 +190,8 @@ const ParameterRow kRows[] = {
      "0",
      {},
      perChannel(1046),
-     "wave function, 0 sine to 9 MLS (see --list-parameters)"},
+     "wave function: 0 sine, 1 square, 2 triangle, 3 sawtooth, 4 white noise, 5 pink "
+     "noise, 6 sine pulse, 7 Dirac pulse, 8 silence, 9 MLS"},
     {F::Autostart,
      K::Check,
      {"PresetAutoStart"},
@@ -302,6 +303,13 @@ std::string storedName(Param param) {
     const ParameterRow& row = parameterRow(param.field);
     const char* name = row.storedName[isChannelField(param.field) ? index(param.channel) : 0];
     return name ? name : "";
+}
+
+std::string parameterName(Param param) {
+    if (std::string name = storedName(param); !name.empty())
+        return name;
+    return parameterRow(param.field)
+        .readBackName[isChannelField(param.field) ? index(param.channel) : 0];
 }
 
 std::span<const Param> allParams() {

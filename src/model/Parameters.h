@@ -122,7 +122,10 @@ const ParameterRow& parameterRow(Field field);
 
 // The name of a value in the settings store ("AmplitudeLeft"), or "" when it is not stored.
 std::string storedName(Param param);
-// The value a stored name addresses, without regard to case.
+// The name the command line knows a value by: its stored name, or for a value the store does not
+// hold, its control's name ("txtMLSLengthLeft").
+std::string parameterName(Param param);
+// The value a stored name (or a control's name) addresses, without regard to case.
 std::optional<Param> paramByStoredName(std::string_view name);
 
 // Each parameter with its side: channel fields twice (left, right), the rest once, in table

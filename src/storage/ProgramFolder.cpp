@@ -6,9 +6,13 @@
 
 QString dataFolderFor(const QString& executableFolder) {
     const QDir executableDir(executableFolder);
-    const QFileInfo installed(executableDir.absoluteFilePath(QStringLiteral("../share/quelmar")));
-    if (installed.isDir())
-        return QDir::cleanPath(installed.absoluteFilePath());
+    // PREFIX/bin/quelmar, and the window program in PREFIX/libexec/quelmar/.
+    for (const QString& relative :
+         {QStringLiteral("../share/quelmar"), QStringLiteral("../../share/quelmar")}) {
+        const QFileInfo installed(executableDir.absoluteFilePath(relative));
+        if (installed.isDir())
+            return QDir::cleanPath(installed.absoluteFilePath());
+    }
     return executableDir.absolutePath();
 }
 

@@ -7,7 +7,8 @@
 #include <QString>
 
 // The data folder of an executable lying in executableFolder: its ../share/quelmar/ where that
-// exists, otherwise the executable's own folder.
+// exists (PREFIX/bin), else its ../../share/quelmar/ (the window program in
+// PREFIX/libexec/quelmar), otherwise the executable's own folder.
 QString dataFolderFor(const QString& executableFolder);
 
 // The data folder of the running program.

@@ -40,6 +40,8 @@ class SignalGenerator {
 public:
     SignalGenerator();                                  // random source seeded from a clock
     explicit SignalGenerator(std::uint64_t randomSeed); // reproducible noise, for tests
+    // Restarts the random source from `seed`: two generators so seeded make the same noise.
+    void reseedNoise(std::uint64_t seed) { random_ = RandomSource(seed); }
 
     ChannelState& channel(Channel ch) { return channels_[index(ch)]; }
     const ChannelState& channel(Channel ch) const { return channels_[index(ch)]; }

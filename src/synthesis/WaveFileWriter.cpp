@@ -1,6 +1,5 @@
 #include "synthesis/WaveFileWriter.h"
 
-#include "synthesis/Interruption.h"
 #include "synthesis/ReplacingFile.h"
 
 #include <algorithm>
@@ -78,12 +77,13 @@ WaveHeader MakeWaveHeader(const WaveFormat& format, std::uint64_t frameCount) {
 
 WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
                               std::uint64_t frameCount, const WaveFrameSource& source,
-                              const WaveProgress& progress) {
+                              const WaveProgress& progress, const WaveCancelFlag* cancel) {
+    const auto cancelled = [cancel] { return cancel != nullptr && *cancel != 0; };
     if (std::string problem = WaveLayoutProblem(format, frameCount); !problem.empty())
         return {WaveWriteResult::Status::Refused, std::move(problem)};
     const WaveHeader header = MakeWaveHeader(format, frameCount);
 
-    if (interruptionSignal() != 0)
+    if (cancelled())
         return {WaveWriteResult::Status::Cancelled, {}};
     ReplacingFile file;
     if (const std::error_code error = file.open(target))
@@ -94,7 +94,7 @@ WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
     std::vector<std::uint8_t> block(
         static_cast<std::size_t>(std::min(frameCount, kWaveProgressInterval)) * bytesPerFrame);
     for (std::uint64_t done = 0; done < frameCount;) {
-        if (interruptionSignal() != 0 || (progress && !progress(done, frameCount)))
+        if (cancelled() || (progress && !progress(done, frameCount)))
             return {WaveWriteResult::Status::Cancelled, {}};
         const auto frames =
             static_cast<std::size_t>(std::min(kWaveProgressInterval, frameCount - done));

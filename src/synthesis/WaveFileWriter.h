@@ -4,6 +4,7 @@
 // frame source, and the window hands it a progress hook through which the user can cancel.
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,10 @@ using WaveFrameSource =
 using WaveProgress = std::function<bool(std::uint64_t framesDone, std::uint64_t frameCount)>;
 inline constexpr std::uint64_t kWaveProgressInterval = 10000;
 
+/// The flag a signal handler may set to cancel a writing: the only type such a handler may write
+/// and the program read without a race.
+using WaveCancelFlag = volatile std::sig_atomic_t;
+
 struct WaveWriteResult {
     enum class Status {
         Written,   ///< the file holds the header and all frames
@@ -58,11 +63,12 @@ struct WaveWriteResult {
 ///
 /// The file is written as a ReplacingFile: an existing file is never left half overwritten, a
 /// failed or cancelled export leaves nothing behind, and the null device, pipes and the standard
-/// output ("-") are written directly, header first, without seeking. A recorded interruption
-/// (synthesis/Interruption.h) cancels the writing at the next block.
+/// output ("-") are written directly, header first, without seeking. A `cancel` flag that is
+/// not 0 (set by a signal handler, say, on Ctrl+C) cancels the writing before the next block.
 /// An exception from the source or the hook removes the partial file and goes on to the caller.
 WaveWriteResult WriteWaveFile(const std::filesystem::path& target, const WaveFormat& format,
                               std::uint64_t frameCount, const WaveFrameSource& source,
-                              const WaveProgress& progress = {});
+                              const WaveProgress& progress = {},
+                              const WaveCancelFlag* cancel = nullptr);
 
 } // namespace quelmar

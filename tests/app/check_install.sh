@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks the installed program as a user gets it:
 # the tree holds exactly the files a Linux program lays out, the installed executable (not the
-# build's) finds its example presets and help pages under share/quelmar and exports memory 1, and
+# build's) finds its window program (whose --help answers) and its store module under
+# libexec/quelmar, its example presets and help pages under share/quelmar, exports memory 1, and
 # the desktop entry and AppStream metadata pass their validators.
 #   check_install.sh BUILD_DIR
 set -uo pipefail
@@ -16,6 +17,8 @@ prefix=$root/usr
 
 expected=$(cat <<'LIST'
 bin/quelmar
+libexec/quelmar/quelmar-store.so
+libexec/quelmar/quelmar-window
 share/applications/org.harwick.Quelmar.desktop
 share/icons/hicolor/128x128/apps/org.harwick.Quelmar.png
 share/icons/hicolor/48x48/apps/org.harwick.Quelmar.png
@@ -43,6 +46,10 @@ grep -qxF "Example presets and help pages: $prefix/share/quelmar" <<<"$help" ||
   fail "the installed program does not name its data folder: $(tail -n 1 <<<"$help")"
 "$prefix/bin/quelmar" --export "$root/memory1.wav" --preset "$prefix/share/quelmar/Beispiele.qlm" \
   --memory 1 || fail "the installed program could not export memory 1 of its example presets"
+# The stored settings are read by the private module, from its installed place.
+"$prefix/bin/quelmar" --export "$root/stored.wav" --memory 2 ||
+  fail "the installed program could not export from the stored settings"
+[ -f "$root/stored.wav" ] || fail "no wave file was written from the stored settings"
 if [ -f "$root/memory1.wav" ]; then
   [ "$(head -c 4 "$root/memory1.wav")" = RIFF ] || fail "the export is not a wave file"
   [ "$(stat -c %s "$root/memory1.wav")" -gt 44 ] || fail "the export holds no samples"

@@ -2,6 +2,7 @@
 // file of the expected format and length; every failure prints one line on standard error,
 // ends with a code other than 0, leaves no file and never touches the settings store.
 #include "app/CommandLine.h"
+#include "model/Parameters.h"
 #include "storage/PresetFile.h"
 #include "support/TempSettingsFolder.h"
 
@@ -103,8 +104,11 @@ protected:
     };
 
     // The program as a user's shell starts it: no display, no choice of platform or device.
-    void start(QProcess& process, const QStringList& arguments) {
+    void start(QProcess& process, const QStringList& arguments,
+               const QStringList& extraEnvironment = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& variable : extraEnvironment)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
         environment.insert("XDG_CONFIG_HOME", settings_.path());
         for (const char* name : {"QT_QPA_PLATFORM", "QUELMAR_AUDIO", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(name);
@@ -351,6 +355,136 @@ TEST_F(HeadlessExport, WritesWhereverOutLeads) {
 
 // An export ended from outside removes its temporary file and ends as a program killed by that
 // signal is expected to end.
+// --set: every parameter by its name, applied in the table's order after the preset or the reset.
+TEST_F(HeadlessExport, SetValuesNeedNoPresetAndApplyInTheTablesOrder) {
+    // The reset's signal is a mono 1000 Hz sine of 10 s; the values below shorten and change it.
+    const QStringList base = {"--set", "Duration=0.25", "--set", "fInitLeft=997"};
+    const Run first =
+        run(QStringList{"--export", path("a.wav"), "--set", "AmplitudeLeft=-20"} + base);
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_EQ(first.errors, "");
+    const WaveHeader header = headerOf(path("a.wav"));
+    EXPECT_EQ(header.rate, 44100u);
+    EXPECT_EQ(header.channels, 1);
+    EXPECT_EQ(header.dataBytes, quint32(44100 / 4 * 2));
+    // The command line's order does not count, the case of the names neither.
+    const Run second = run(QStringList{"--export", path("b.wav")} + base +
+                           QStringList{"--set", "amplitudeleft=-20"});
+    ASSERT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    EXPECT_EQ(contentsOf(path("a.wav")), contentsOf(path("b.wav")));
+    // A value that changes the signal changes the file.
+    const Run louder = run(QStringList{"--export", path("c.wav")} + base);
+    ASSERT_EQ(louder.exitCode, 0) << louder.errors.toStdString();
+    EXPECT_NE(contentsOf(path("c.wav")), contentsOf(path("a.wav")));
+    // After a preset: memory 4 of the examples is a stereo pair; its right channel goes off.
+    const Run afterPreset =
+        run({"--export", path("d.wav"), "--preset", shipped("Beispiele.qlm"), "--memory", "4",
+             "--set", "Duration=0.1", "--set", "RightTick=0", "--set", "Mono=1"});
+    ASSERT_EQ(afterPreset.exitCode, 0) << afterPreset.errors.toStdString();
+    const QByteArray stereo = contentsOf(path("d.wav"));
+    ASSERT_EQ(headerOfBytes(stereo).channels, 2);
+    ASSERT_EQ(headerOfBytes(stereo).dataBytes, 4410u * 4u);
+    for (qsizetype at = 44 + 2; at + 2 <= stereo.size(); at += 4)
+        ASSERT_EQ(stereo.mid(at, 2), QByteArray(2, '\0')) << "a right sample at byte " << at;
+    EXPECT_FALSE(settings_.fileExists());
+}
+
+TEST_F(HeadlessExport, ASetValueThatIsNotTakenEndsWithStatusTwoAndNoFile) {
+    const QString out = path("out.wav");
+    struct Case {
+        QStringList arguments;
+        QString says;
+    };
+    const Case cases[] = {
+        {{"--set", "fInit=1000"}, "no parameter is called \"fInit\""},
+        {{"--set", "fInitLeft=30000"}, "--set fInitLeft=30000: outside 0.1 to 22050"},
+        {{"--set", "fInitLeft=30000", "--rate", "96000", "--set", "fInitLeft=1"},
+         "that parameter is already set"},
+        {{"--set", "WaveFormRight=12"}, "not an item of its list (0 to 9)"},
+        {{"--set", "Loop"}, "--set needs NAME=VALUE"},
+        {{"--set", "=1"}, "--set needs NAME=VALUE"},
+        {{"--preset", shipped("Beispiele.qlm"), "--set", "AmplitudeRight=1"},
+         "AmplitudeRight=1: outside -100 to 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        const Run result = run(QStringList{"--export", out} + c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.errors.count('\n'), 1) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.startsWith("quelmar: ")) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(c.says)) << result.errors.toStdString();
+        EXPECT_TRUE(leftovers(dir_.path()).isEmpty());
+    }
+    const Run alone = run({"--set", "Loop=1"});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_EQ(alone.errors, "quelmar: --set belongs to --export\nTry 'quelmar --help'.\n");
+}
+
+TEST_F(HeadlessExport, ListsEveryParameterWithItsResetValueAndMeaning) {
+    const Run result = run({"--list-parameters"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QStringList lines = QString::fromUtf8(result.output).split('\n', Qt::SkipEmptyParts);
+    QStringList names;
+    for (const QString& line : lines)
+        names << line.section(' ', 0, 0);
+    // Every value of the table once.
+    EXPECT_EQ(std::size_t(names.size()), quelmar::allParams().size());
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    const auto lineOf = [&lines](const char* name) {
+        for (const QString& line : lines) {
+            if (line.section(' ', 0, 0) == QLatin1String(name))
+                return line.simplified();
+        }
+        return QString();
+    };
+    EXPECT_EQ(lineOf("fInitLeft"), "fInitLeft 1000 frequency, or a sweep's start frequency, Hz");
+    EXPECT_EQ(lineOf("Mono"), "Mono 0 channel mode, 0 mono, 1 stereo");
+    EXPECT_EQ(lineOf("txtMLSSeedRight"), "txtMLSSeedRight 34757 MLS seed");
+    const Run version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(version.output), "Quelmar " QUELMAR_VERSION "\n");
+}
+
+// What the dynamic loader loads for an export: no window system and no sound library ever, and
+// Qt (Core alone) only for an export from the stored settings.
+TEST_F(HeadlessExport, AnExportLoadsNoWindowSystemOrSoundLibrary) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        bool qtCore;
+    };
+    const Case cases[] = {
+        {"a preset file",
+         {"--export", path("p.wav"), "--preset", shipped("Beispiele.qlm"), "--set",
+          "Duration=0.01"},
+         false},
+        {"--set alone", {"--export", path("s.wav"), "--set", "Duration=0.01"}, false},
+        {"--version", {"--version"}, false},
+        {"the stored settings", {"--export", path("t.wav"), "--memory", "1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        start(process, c.arguments, {"LD_DEBUG=libs"});
+        const Run result = finish(process);
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        QStringList loaded;
+        for (const QString& line : result.errors.split('\n')) {
+            const qsizetype at = line.indexOf("calling init: ");
+            if (at >= 0)
+                loaded << line.mid(at + 14).section('/', -1);
+        }
+        ASSERT_FALSE(loaded.isEmpty())
+            << "the loader said nothing: " << result.errors.toStdString();
+        for (const char* library :
+             {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libportaudio", "libasound", "libxcb"})
+            EXPECT_TRUE(loaded.filter(library).isEmpty())
+                << library << " in " << loaded.join(' ').toStdString();
+        EXPECT_EQ(!loaded.filter("libQt6Core").isEmpty(), c.qtCore)
+            << loaded.join(' ').toStdString();
+    }
+}
+
 TEST_F(HeadlessExport, AnInterruptedExportLeavesNothingAndEndsWithTheSignalsStatus) {
     const QString preset = longPreset(1, "3000");
     struct Case {

@@ -18,6 +18,10 @@ TEST(ProgramFolder, DataLiesBesideTheBuildsExecutableAndUnderShareWhenInstalled)
               dir.filePath(QStringLiteral("build/bin")));
     EXPECT_EQ(dataFolderFor(dir.filePath(QStringLiteral("usr/bin"))),
               dir.filePath(QStringLiteral("usr/share/quelmar")));
+    // The window program lies in PREFIX/libexec/quelmar and finds the same folder.
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("usr/libexec/quelmar")));
+    EXPECT_EQ(dataFolderFor(dir.filePath(QStringLiteral("usr/libexec/quelmar"))),
+              dir.filePath(QStringLiteral("usr/share/quelmar")));
     // A share folder of another program is not ours.
     ASSERT_TRUE(dir.mkpath(QStringLiteral("opt/bin")));
     ASSERT_TRUE(dir.mkpath(QStringLiteral("opt/share/other")));

@@ -1,7 +1,5 @@
 #include "synthesis/WaveFileWriter.h"
 
-#include "synthesis/Interruption.h"
-
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -297,17 +295,18 @@ TEST_F(WaveFileTest, CancelLeavesNoFileAndAnExistingOneUntouched) {
     }
 }
 
-TEST_F(WaveFileTest, AnInterruptionCancelsAtTheNextBlock) {
+TEST_F(WaveFileTest, ACancelFlagSetWhileWritingCancelsAtTheNextBlock) {
     const fs::path path = folder_ / "interrupted.wav";
     int sourceCalls = 0;
-    const WaveWriteResult result =
-        WriteWaveFile(path, kCdFormat, 100000, [&](std::uint64_t first, std::span<std::uint8_t> b) {
+    WaveCancelFlag cancel = 0;
+    const WaveWriteResult result = WriteWaveFile(
+        path, kCdFormat, 100000,
+        [&](std::uint64_t first, std::span<std::uint8_t> b) {
             if (++sourceCalls == 2)
-                requestInterruption(SIGTERM);
+                cancel = SIGTERM;
             PatternSource{4}(first, b);
-        });
-    EXPECT_EQ(interruptionSignal(), SIGTERM);
-    clearInterruption();
+        },
+        {}, &cancel);
     EXPECT_EQ(result.status, Status::Cancelled);
     EXPECT_EQ(sourceCalls, 2);
     expectFolderAsBefore(path, false);
