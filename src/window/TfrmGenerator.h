@@ -183,7 +183,7 @@ public:
     void fInitRightPlusMouseDown() { model_.stepStartFrequency(Channel::Right, +1); }
     void fInitRightMinusMouseDown() { model_.stepStartFrequency(Channel::Right, -1); }
 
-    // --- Playback control (audio/TfrmGeneratorPlayback.cpp) ----------------------------------
+    // --- Playback control (TfrmGeneratorPlayback.cpp) ----------------------------------------
     // Re-derives the synthesis state from the controls before a signal is played or written to
     // a file: frequencies, MLS registers, phases, gains and the sample format.
     void PrepareSignal();
@@ -211,7 +211,7 @@ public:
     // The message the next switch sends to the generators it reaches.
     std::uint32_t SyncCommand = 1024;
 
-    // --- Message interface (shell/TfrmGeneratorMessages.cpp) ---------------------------------
+    // --- Message interface (TfrmGeneratorMessages.cpp) ---------------------------------------
     // One numbered message with its two parameters, from another generator, a program that
     // drives this one, or the window itself.
     void WndProc(std::uint32_t Msg, std::uint32_t wParam, std::int32_t lParam);
@@ -221,7 +221,7 @@ public:
     // its own command (WndProc) too. Unset, SyncBroadcast reaches this window only.
     std::function<void(std::uint32_t msg)> syncBroadcaster;
 
-    // --- Main menu, device list and links (ui/TfrmGeneratorMenu.cpp, ui/MainMenu.cpp) --------
+    // --- Main menu, device list and links (TfrmGeneratorMenu.cpp, MainMenu.cpp) --------------
     void Exit1Click();
     void OpenNewGeneratorWindow1Click();
     void OpenScriptEditor1Click();
