@@ -53,7 +53,11 @@ std::string crestFactorPart(std::string_view crestFactor) {
         crestFactor.substr(0, characterOffset(crestFactor, length >= 2 ? length - 2 : 0));
     const std::string_view last =
         crestFactor.substr(characterOffset(crestFactor, length >= 1 ? length - 1 : 0));
-    return "(" + std::string(ratio) + "to" + std::string(last) + ") ";
+    // Appended in place: g++ 12 at -O3 sees a possible overlap (-Wrestrict) in the inlined copy
+    // of a literal prepended to a temporary string, a false alarm; appending needs no temporaries.
+    std::string part("(");
+    part.append(ratio).append("to").append(last).append(") ");
+    return part;
 }
 
 std::string tonePart(const std::string& lead, const WaveNameChannel& channel) {

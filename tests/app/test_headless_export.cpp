@@ -335,8 +335,9 @@ TEST_F(HeadlessExport, WritesWhereverOutLeads) {
             ASSERT_TRUE(reader.waitForStarted());
         }
         const Run result = run(c.arguments);
-        if (c.readsPipe)
+        if (c.readsPipe) {
             EXPECT_TRUE(reader.waitForFinished(60000));
+        }
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
         EXPECT_EQ(result.errors, "");
         const QByteArray bytes = c.arrivesIn.isEmpty() ? result.output : contentsOf(c.arrivesIn);
@@ -344,8 +345,9 @@ TEST_F(HeadlessExport, WritesWhereverOutLeads) {
         // The first start's set-up: 10 s of mono at 44100 Hz and 16 bits.
         EXPECT_EQ(header.dataBytes, 10u * 44100u * 2u);
         EXPECT_EQ(header.fileBytes, 44 + qint64(header.dataBytes));
-        if (!c.arrivesIn.isEmpty())
+        if (!c.arrivesIn.isEmpty()) {
             EXPECT_TRUE(result.output.isEmpty());
+        }
     }
     EXPECT_TRUE(QFileInfo(path("link.wav")).isSymLink());
     EXPECT_TRUE(QFileInfo(path("dangling.wav")).isSymLink());

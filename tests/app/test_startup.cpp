@@ -126,8 +126,9 @@ TEST_P(Arguments, FollowTheOneArgumentRules) {
         c.arguments, [](const QString& path) { return existingFiles.contains(path); });
     EXPECT_EQ(line.action, c.action);
     if (c.action != Action::Run) {
-        if (c.action == Action::Error)
+        if (c.action == Action::Error) {
             EXPECT_TRUE(line.error.contains("--nosplash")) << line.error.toStdString();
+        }
         return;
     }
     EXPECT_EQ(line.argument, c.argument);
@@ -263,8 +264,9 @@ TEST(ProgramStart, TheMessageLoopAsksTheWelcomeQuestionAndEndsWhenTheGeneratorCl
         for (Channel channel : quelmar::kChannels)
             EXPECT_EQ(windows.generator->panel(channel).fFinal->text(), "10000");
         ASSERT_EQ(dialogs.asked().size(), c.questions);
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(dialogs.asked()[0].caption, "Willkommen");
+        }
         // The window's close wrote the output settings too, so the next start finds its rate.
         EXPECT_EQ(folder.readValue("Fs"), "3");
         EXPECT_EQ(folder.readValue("Buffers"), "2");

@@ -167,8 +167,10 @@ TEST(FloatToGeneralText, WritesTheShortestFormWithFifteenSignificantDigits) {
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToGeneralText(c.value, '.'), c.point) << c.value;
         EXPECT_EQ(FloatToGeneralText(c.value, ','), c.comma) << c.value;
-        if (std::isfinite(c.value))
+        // Braced: EXPECT_TRUE expands to an if-else of its own.
+        if (std::isfinite(c.value)) {
             EXPECT_TRUE(IntlStrToFloat(c.point, '.').has_value()) << c.point;
+        }
     }
 }
 

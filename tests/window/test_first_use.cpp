@@ -74,8 +74,9 @@ TEST(HiddenEndFrequency, AConstantToneAt8kHzPlaysAndExportsWithItsEndAt10kHz) {
         const auto& asked = window.dialogs().asked();
         ASSERT_EQ(asked.size(), c.questions + 1);
         EXPECT_EQ(asked.back().kind, Kind::SaveFile);
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(asked[0].caption, "Information");
+        }
         // A constant tone's hidden end is left as it was.
         EXPECT_EQ(left.fFinal->text(), c.endAfter);
     }

@@ -81,8 +81,9 @@ TEST_P(TrackBarMove, WritesTheRoundedFrequencyAndRetunesTheChannel) {
     drag(s.FreqSliderLeft, c.position);
     EXPECT_EQ(w.left().fInit->text(), c.written);
     EXPECT_EQ(s.txtRound->text(), c.roundingShown);
-    if (QString::fromLatin1(c.written) != "0")
+    if (QString::fromLatin1(c.written) != "0") {
         EXPECT_NEAR(playingFrequency(Channel::Left), QString(c.written).toDouble(), 1e-6);
+    }
     EXPECT_EQ(w.right().fInit->text(), "1000"); // the other channel is untouched
 }
 

@@ -74,10 +74,11 @@ TEST_F(FrequencyDisplay, FollowsASweepOncePerOutputBuffer) {
         // The display changed at the start of this buffer, before it was rendered: it shows
         // where the previous buffer left the sweep.
         const int hertz = shown().section(' ', 0, 0).toInt();
-        if (fill == 0)
+        if (fill == 0) {
             EXPECT_EQ(hertz, 100);
-        else
+        } else {
             EXPECT_GT(hertz, previous);
+        }
         previous = hertz;
         EXPECT_EQ(shown(), QString("%1 Hz").arg(hertz));
     }

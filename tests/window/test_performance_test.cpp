@@ -181,9 +181,10 @@ TEST_P(PerformancePath, AsksPlaysAndLeavesTheRate) {
     EXPECT_EQ(f.window.dialogs().pendingAnswers(), 0u);
     // Every confirmation but the modulated one has the Help button of the output settings.
     for (const auto& asked : f.window.dialogs().asked())
-        if (asked.buttons == ButtonsOkCancel)
+        if (asked.buttons == ButtonsOkCancel) {
             EXPECT_EQ(asked.helpTopic, key(asked.text) == "modulated" ? 0 : HelpOutputSettings)
                 << key(asked.text);
+        }
     EXPECT_EQ(started.count(), c.plays);
     EXPECT_FALSE(f.window->outputActive());
     // The rate is in force everywhere: the dialog, the synthesis and the window's label.

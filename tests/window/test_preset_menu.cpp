@@ -250,8 +250,9 @@ TEST_F(PresetMenu, RefusedFilesChangeNothing) {
         EXPECT_EQ(window->Memory[0]->text(), "Speicher 1");
         const auto& asked = window.dialogs().asked();
         ASSERT_EQ(asked.size(), c.message.isEmpty() ? 1u : 2u);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(asked[1].text, c.message);
+        }
     }
 }
 

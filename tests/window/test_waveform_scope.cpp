@@ -138,8 +138,9 @@ TEST_F(WaveformScope, SteadyToneStandsStillAndTheZoomScalesIt) {
     const QImage later = scope.screenImage();
     for (const auto& [one, other] : {std::pair{&first, &later}, std::pair{&later, &first}}) {
         for (int x = 0; x < 401; ++x) {
-            if (has(*one, x, 200, Lime))
+            if (has(*one, x, 200, Lime)) {
                 EXPECT_TRUE(rowHas(*other, 200, x - 1, x + 1, Lime)) << x;
+            }
         }
     }
     // A tenth of full scale reaches 20 pixels off centre; eight times zoomed, 160.
