@@ -29,10 +29,11 @@ QString xdotool(const QStringList& arguments) {
     return run("xdotool", arguments);
 }
 
-// The visible top-level window of a process with the given title, as X knows it.
+// The visible top-level window of a process with the given title, as X knows it; empty when
+// none showed in time.
 QString windowOf(qint64 pid, const QString& name) {
     QString found;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             found = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
                              "--name", "^" + name + "$"})
@@ -40,7 +41,7 @@ QString windowOf(qint64 pid, const QString& name) {
             return !found.isEmpty();
         },
         GeneratorProcesses::ReadyMs);
-    return found;
+    return shown ? found : QString();
 }
 
 void focus(const QString& window) {
@@ -53,14 +54,14 @@ public:
     OtherClient() {
         process_.start("xev", {"-name", "other-client"});
         EXPECT_TRUE(process_.waitForStarted(30000));
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 window_ = xdotool({"search", "--onlyvisible", "--name", "^other-client$"})
                               .section('\n', 0, 0);
                 return !window_.isEmpty();
             },
-            GeneratorProcesses::ReadyMs);
-        EXPECT_FALSE(window_.isEmpty()) << "xev did not show its window";
+            GeneratorProcesses::ReadyMs))
+            << "xev did not show its window";
     }
     ~OtherClient() {
         process_.kill();
@@ -161,7 +162,7 @@ TEST(NewGeneratorWindow, CtrlNStartsAFurtherGeneratorWithoutTheStartUpPicture) {
     focus(window);
     xdotool({"key", "ctrl+n"});
     QString added;
-    QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (const QString& name :
                  QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
@@ -169,8 +170,8 @@ TEST(NewGeneratorWindow, CtrlNStartsAFurtherGeneratorWithoutTheStartUpPicture) {
                     added = name;
             return !added.isEmpty();
         },
-        GeneratorProcesses::ReadyMs);
-    ASSERT_FALSE(added.isEmpty()) << "no further generator appeared on the bus";
+        GeneratorProcesses::ReadyMs))
+        << "no further generator appeared on the bus";
     const qint64 pid = added.mid(QString("org.harwick.Quelmar.p").size()).toLongLong();
     QFile commandLine(QString("/proc/%1/cmdline").arg(pid));
     ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));

@@ -104,12 +104,15 @@ TEST(RemoteControl, MessagesSentFromOutsideShowInTheReadBack) {
                     return false;
             return true;
         };
-        QTest::qWaitFor(matches, GeneratorProcesses::ReadyMs);
+        EXPECT_TRUE(QTest::qWaitFor(matches, GeneratorProcesses::ReadyMs))
+            << "the read-back did not reach the expected values in time";
         const QVariantMap after = GeneratorProcesses::state(pid);
         for (auto it = c.expect.begin(); it != c.expect.end(); ++it)
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     }
-    QTest::qWaitFor([&] { return recorder.changes.size() >= 2; }, GeneratorProcesses::ReadyMs);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return recorder.changes.size() >= 2; }, GeneratorProcesses::ReadyMs))
+        << "the start and the stop were not both signalled in time";
     EXPECT_EQ(recorder.changes, (QList<bool>{true, false}));
 }
 
