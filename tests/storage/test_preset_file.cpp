@@ -76,10 +76,11 @@ const At<PresetFlag> kAsLeft{PresetFlag::AsLeft, 3876};
 // Distinct content per memory and field, so a field read from the wrong place shows.
 // Texts carry "ä" (0xE4) and "€" (0x80) to exercise the code page.
 std::string textFor(int memory, std::size_t field) {
-    return "M" + std::to_string(memory) + "F" + std::to_string(field) + " ä€";
+    return std::string("M") + std::to_string(memory) + "F" + std::to_string(field) + " ä€";
 }
 Bytes textBytesFor(int memory, std::size_t field) {
-    const std::string ascii = "M" + std::to_string(memory) + "F" + std::to_string(field) + " ";
+    const std::string ascii =
+        std::string("M") + std::to_string(memory) + "F" + std::to_string(field) + " ";
     Bytes bytes(ascii.begin(), ascii.end());
     bytes.push_back(0xE4);
     bytes.push_back(0x80);

@@ -31,19 +31,19 @@ const std::vector<std::string> kLeftCaptions = {
 const std::string kRightMls = "MLS" + blanks(43) + "Noise";
 
 WaveNameSettings settingsFor(int waveFunction, bool constant) {
-    WaveNameSettings s;
-    s.duration = "5";
-    s.phase = "0";
+    // Built by initialisers: assigning a short literal to a std::string here makes g++ 12 at -O3
+    // warn of an overlapping copy that cannot happen (-Wrestrict).
+    WaveNameSettings s{.duration = "5", .phase = "0", .channels = {}};
     for (std::size_t channel = 0; channel < 2; ++channel) {
-        WaveNameChannel& c = s.channels[channel];
-        c.caption = channel == 1 && waveFunction == 9
-                        ? kRightMls
-                        : kLeftCaptions[static_cast<std::size_t>(waveFunction)];
-        c.startFrequency = "1000";
-        c.endFrequency = "10000";
-        c.amplitude = "0";
-        c.crestFactor = "1.42:1";
-        c.constant = constant;
+        s.channels[channel] =
+            WaveNameChannel{.caption = channel == 1 && waveFunction == 9
+                                           ? kRightMls
+                                           : kLeftCaptions[static_cast<std::size_t>(waveFunction)],
+                            .startFrequency = "1000",
+                            .endFrequency = "10000",
+                            .amplitude = "0",
+                            .crestFactor = "1.42:1",
+                            .constant = constant};
     }
     return s;
 }
