@@ -26,8 +26,9 @@ TEST(ParameterTable, EveryNameIsUniqueAndFindsItsValueInAnyCase) {
     std::set<std::string> commandLine;
     for (const Param& param : allParams()) {
         const std::string name = storedName(param);
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_TRUE(stored.insert(lower(name)).second) << "stored twice: " << name;
+        }
         const std::string known = parameterName(param);
         ASSERT_FALSE(known.empty());
         EXPECT_TRUE(commandLine.insert(lower(known)).second) << "named twice: " << known;
@@ -76,8 +77,9 @@ TEST(ParameterTable, TheResetGivesEveryValueItsResetValue) {
     firstStart(model);
     for (const Param& param : allParams()) {
         const char* reset = parameterRow(param.field).resetValue;
-        if (reset != nullptr)
+        if (reset != nullptr) {
             EXPECT_EQ(model.valueText(param), reset) << parameterName(param);
+        }
     }
 }
 

@@ -64,8 +64,9 @@ TEST(SettingsStore, WhatIsSavedIsLoadedAndSavedAgainUnchanged) {
         second.saveSettings(again);
         EXPECT_EQ(again.values, store.values) << "Same as Left " << sameAsLeft;
         for (const Param& param : allParams()) {
-            if (!storedName(param).empty())
+            if (!storedName(param).empty()) {
                 EXPECT_EQ(second.valueText(param), first.valueText(param)) << parameterName(param);
+            }
         }
     }
 }
@@ -112,9 +113,10 @@ TEST(Presets, AStoredMemoryComesBackFromAFileUnchanged) {
         second.takePresetFile(contents);
         ASSERT_TRUE(second.recall(3));
         for (const Param& param : allParams()) {
-            if (parameterRow(param.field).preset.kind != PresetSlotKind::None)
+            if (parameterRow(param.field).preset.kind != PresetSlotKind::None) {
                 EXPECT_EQ(second.valueText(param), first.valueText(param))
                     << parameterName(param) << ", Same as Left " << sameAsLeft;
+            }
         }
         second.store(4);
         second.memoryBank().memory(4)->setText(
