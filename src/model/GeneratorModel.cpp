@@ -60,14 +60,17 @@ std::optional<bool> checkText(std::string_view text) {
 } // namespace
 
 GeneratorModel::GeneratorModel(char decimalSeparator) : separator_(decimalSeparator) {
-    channels_[1].mlsSeed = "34757";
-    channels_[0].mlsSeed = "1";
+    takeStandardSeeds();
 }
 
 GeneratorModel::GeneratorModel(char decimalSeparator, std::uint64_t randomSeed)
     : separator_(decimalSeparator), generator_(randomSeed) {
-    channels_[1].mlsSeed = "34757";
-    channels_[0].mlsSeed = "1";
+    takeStandardSeeds();
+}
+
+void GeneratorModel::takeStandardSeeds() {
+    for (Channel ch : kChannels)
+        mutableChannel(ch).mlsSeed = std::to_string(standardMlsSeed(ch));
 }
 
 // --- access by parameter -------------------------------------------------------------------------

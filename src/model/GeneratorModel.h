@@ -187,6 +187,8 @@ public:
 
 private:
     ChannelValues& mutableChannel(Channel ch) { return channels_[std::size_t(index(ch))]; }
+    // The MLS seed edits' standard texts: "1" on the left, "34757" on the right.
+    void takeStandardSeeds();
     std::string* textField(Param param);
     bool* checkField(Param param);
     int* itemField(Param param);
