@@ -175,6 +175,9 @@ public:
     // set as typed and left, as the user would, and refused when it is unreadable, outside the
     // field's bounds, or not an item of its list.
     SetResult setByName(std::string_view name, std::string_view text);
+    // The exit clean-up of a field with the bounds in force (the frequencies' half sampling rate,
+    // the duration's one frame).
+    CleanupRule ruleFor(Field field) const;
     // A numbered message's settings part; false when the message sets no value.
     bool message(std::uint32_t msg, std::uint32_t wParam, std::int32_t lParam);
 
@@ -196,7 +199,6 @@ private:
     std::optional<double> number(std::string_view text) const;
     std::string general(double value) const;
     std::string cleaned(std::string_view text, const CleanupRule& rule) const;
-    CleanupRule ruleFor(Field field) const;
     void syncControlRecords();
 
     // handlers

@@ -1,0 +1,103 @@
+#include "model/Levels.h"
+
+#include "synthesis/SynthesisTypes.h"
+
+#include <array>
+#include <cmath>
+
+namespace quelmar {
+
+namespace {
+
+// The noise crest-factor list's ratios, in list order ("1.42:1" ... "10:1").
+constexpr std::array kNoiseCrestFactors = {1.42, 2.0, 3.0, 4.0, 6.0, 8.0, 10.0};
+
+double peakVolts(double dbfs, double fullScaleVolts) {
+    return fullScaleVolts * std::sqrt(2.0) * std::pow(10.0, dbfs / 20.0);
+}
+
+} // namespace
+
+std::optional<double> crestFactor(int waveForm, int crestFactorItem) {
+    switch (WaveFunction(waveForm)) {
+    case WaveFunction::Sine:
+        return std::sqrt(2.0);
+    case WaveFunction::Square:
+    case WaveFunction::Mls:
+        return 1.0;
+    case WaveFunction::Triangular:
+    case WaveFunction::Sawtooth:
+        return std::sqrt(3.0);
+    case WaveFunction::WhiteNoise:
+    case WaveFunction::PinkNoise:
+        if (crestFactorItem >= 0 && crestFactorItem < int(kNoiseCrestFactors.size()))
+            return kNoiseCrestFactors[std::size_t(crestFactorItem)];
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool swingsBothWays(int waveForm) {
+    return WaveFunction(waveForm) != WaveFunction::DiracPulse;
+}
+
+std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts, int waveForm,
+                              int crestFactorItem) {
+    if (unit == LevelUnit::DbFs)
+        return dbfs;
+    if (WaveFunction(waveForm) == WaveFunction::Silence)
+        return std::nullopt;
+    const double peak = peakVolts(dbfs, fullScaleVolts);
+    if (unit == LevelUnit::VoltsPeakToPeak)
+        return swingsBothWays(waveForm) ? 2 * peak : peak;
+    const auto crest = crestFactor(waveForm, crestFactorItem);
+    if (!crest)
+        return std::nullopt;
+    const double rms = peak / *crest;
+    switch (unit) {
+    case LevelUnit::VoltsRms:
+        return rms;
+    case LevelUnit::DbU:
+        return 20 * std::log10(rms / kDbuReferenceVolts);
+    case LevelUnit::DbV:
+        return 20 * std::log10(rms);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVolts, int waveForm,
+                               int crestFactorItem) {
+    if (unit == LevelUnit::DbFs)
+        return value;
+    if (!(fullScaleVolts > 0) || WaveFunction(waveForm) == WaveFunction::Silence)
+        return std::nullopt;
+    double peak = 0;
+    if (unit == LevelUnit::VoltsPeakToPeak) {
+        peak = swingsBothWays(waveForm) ? value / 2 : value;
+    } else {
+        const auto crest = crestFactor(waveForm, crestFactorItem);
+        if (!crest)
+            return std::nullopt;
+        double rms = value;
+        if (unit == LevelUnit::DbU)
+            rms = kDbuReferenceVolts * std::pow(10.0, value / 20);
+        else if (unit == LevelUnit::DbV)
+            rms = std::pow(10.0, value / 20);
+        peak = rms * *crest;
+    }
+    if (!(peak > 0) || !std::isfinite(peak))
+        return std::nullopt;
+    return 20 * std::log10(peak / (fullScaleVolts * std::sqrt(2.0)));
+}
+
+std::optional<double> fullScaleFromReading(double readingVoltsRms, double dbfs, int waveForm,
+                                           int crestFactorItem) {
+    const auto crest = crestFactor(waveForm, crestFactorItem);
+    if (!crest || !(readingVoltsRms > 0) || !std::isfinite(readingVoltsRms))
+        return std::nullopt;
+    return readingVoltsRms * *crest / (std::sqrt(2.0) * std::pow(10.0, dbfs / 20.0));
+}
+
+} // namespace quelmar

@@ -1,0 +1,32 @@
+#pragma once
+// Levels in volts. A calibration states the rms voltage a full-scale sine produces at the output
+// (the "full-scale voltage" Vfs); a channel's level is set as a peak level in dBFS, so its peak
+// voltage is Vfs * sqrt(2) * 10^(dBFS / 20) and its rms voltage that peak divided by the wave's
+// crest factor (peak to rms).
+
+#include <optional>
+#include <string_view>
+
+namespace quelmar {
+
+enum class LevelUnit { DbFs, DbU, DbV, VoltsRms, VoltsPeakToPeak };
+inline constexpr double kDbuReferenceVolts = 0.7745966692414834; // sqrt(0.6): 1 mW into 600 ohm
+
+// Peak to rms of a wave function at full level (the noises by their crest-factor item); nothing
+// for the pulses, whose rms depends on their rate, and for silence.
+std::optional<double> crestFactor(int waveForm, int crestFactorItem);
+// Whether the wave swings both ways, so its peak-to-peak voltage is twice its peak.
+bool swingsBothWays(int waveForm);
+
+// The level `dbfs` in `unit`; nothing when the unit needs a crest factor the wave has none of.
+std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts, int waveForm,
+                              int crestFactorItem);
+// The peak level in dBFS that gives `value` in `unit`; nothing as above, or for a voltage of 0
+// or less.
+std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVolts, int waveForm,
+                               int crestFactorItem);
+// The full-scale voltage from a meter's rms reading of the wave playing at `dbfs`.
+std::optional<double> fullScaleFromReading(double readingVoltsRms, double dbfs, int waveForm,
+                                           int crestFactorItem);
+
+} // namespace quelmar
