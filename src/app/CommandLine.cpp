@@ -74,6 +74,31 @@ CommandLine parseCommandLine(const QStringList& arguments,
                 line.action = CommandLine::Action::CheckScript;
                 line.checkScriptFile = *++it;
                 return line;
+            } else if (argument == QLatin1String("--scpi")) {
+                line.remoteControl = true;
+                // The port is optional: a following number is it.
+                if (std::next(it) != arguments.end() && !std::next(it)->isEmpty() &&
+                    std::all_of(std::next(it)->begin(), std::next(it)->end(),
+                                [](QChar c) { return c.isDigit(); })) {
+                    bool ok = false;
+                    const int port = (++it)->toInt(&ok);
+                    if (!ok || port < 1 || port > 65535) {
+                        line.action = CommandLine::Action::Error;
+                        line.error = QStringLiteral("--scpi: %1 is no port (1 to 65535)").arg(*it);
+                        return line;
+                    }
+                    line.remotePort = port;
+                }
+            } else if (argument == QLatin1String("--scpi-listen")) {
+                if (std::next(it) == arguments.end() || std::next(it)->isEmpty() ||
+                    std::next(it)->startsWith(QLatin1String("--"))) {
+                    line.action = CommandLine::Action::Error;
+                    line.error = QStringLiteral("option %1 needs a value").arg(argument);
+                    return line;
+                }
+                line.remoteListen = *++it;
+            } else if (argument == QLatin1String("--hidden")) {
+                line.hidden = true;
             } else if (argument == QLatin1String("--list-devices")) {
                 line.action = CommandLine::Action::ListDevices;
                 return line;
@@ -90,6 +115,11 @@ CommandLine parseCommandLine(const QStringList& arguments,
         }
     }
 
+    if (!line.remoteListen.isEmpty() && !line.remoteControl) {
+        line.action = CommandLine::Action::Error;
+        line.error = QStringLiteral("--scpi-listen belongs to --scpi");
+        return line;
+    }
     if (exportCompanionGiven && !line.exportWave) {
         line.action = CommandLine::Action::Error;
         line.error = QStringLiteral("--preset, --memory, --rate and --bits belong to --export");
@@ -145,6 +175,15 @@ QString commandLineHelp() {
         "  --set NAME=VALUE   set one value as if typed into the window, after the preset;\n"
         "                     repeatable, applied in the order of --list-parameters\n"
         "  --list-parameters  show every NAME with its reset value and meaning, and end\n"
+        "\n"
+        "  --scpi [PORT]      remote control by SCPI commands over TCP on PORT (else the\n"
+        "                     port of the output settings; a busy port: the next free one),\n"
+        "                     on the loopback addresses only\n"
+        "  --scpi-listen ADDRESS\n"
+        "                     listen on ADDRESS instead (SCPI has no authentication: anyone\n"
+        "                     who reaches the address drives the generator)\n"
+        "  --hidden           run without showing the generator window (with --scpi: a\n"
+        "                     generator for a bench script); ends on SIGTERM or SIGINT\n"
         "\n"
         "  --send MSG [WPARAM [LPARAM]] [--to PID]\n"
         "                     send one numbered message to every running generator, or to the\n"

@@ -14,6 +14,9 @@
 // "--send MSG [WPARAM [LPARAM]] [--to PID]" sends one numbered message to the running generators
 // and ends (app/RemoteSend.h).
 // "--check-script FILE.qls" reads a script without playing it and names its problems.
+// "--scpi [PORT]" switches the network remote control on (on the stored port when none is
+// given), "--scpi-listen ADDRESS" lets it listen on an address other than the loopback ones, and
+// "--hidden" runs the generator without showing its window.
 
 #include "app/RemoteSend.h"
 
@@ -45,6 +48,11 @@ struct CommandLine {
 
     bool exportWave = false; // --export was given
     HeadlessExportRequest exportRequest;
+
+    bool remoteControl = false; // --scpi
+    int remotePort = 0;         // its PORT; 0: the port of the output settings
+    QString remoteListen;       // --scpi-listen ADDRESS; empty: the loopback addresses
+    bool hidden = false;        // --hidden
 
     bool sendRequested = false;    // --send or --to was given (its errors need no display)
     RemoteSendRequest sendRequest; // for Action::Send

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/GeneratorServices.h"
+#include "app/ScpiServer.h"
 #include "app/TfrmStartSplash.h"
 #include "scripting/ScriptCheck.h"
 #include "scripting/ScriptRunner.h"
@@ -51,6 +52,7 @@ ProgramWindows::ProgramWindows() = default;
 ProgramWindows::~ProgramWindows() {
     // The services, the interpreter and the dialog talk to the generator window, so they go
     // first.
+    remote.reset();
     services.reset();
     scripts.reset();
     settings.reset();
@@ -119,8 +121,19 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     // Published once the settings are in place, so a program that finds the generator on the
     // bus drives a window that is ready. An export from the command line writes its file and
     // ends without an event loop: it is no generator that others could find or switch.
-    if (!line.exportWave)
+    if (!line.exportWave) {
         windows.services = std::make_unique<GeneratorServices>(*windows.generator);
+        // The network remote control follows the output settings' check box, or is on from
+        // the command line; a script run from the command line is driven by its script alone.
+        if (line.scriptFile.isEmpty()) {
+            RemoteControl::Request request;
+            request.fromCommandLine = line.remoteControl;
+            request.port = line.remotePort;
+            request.listen = line.remoteListen;
+            windows.remote = std::make_unique<RemoteControl>(*windows.generator, request);
+        }
+    }
+    windows.hidden = line.hidden;
     return windows;
 }
 
@@ -128,6 +141,16 @@ int runMessageLoop(ProgramWindows& windows) {
     QuitWhenClosed quitWhenClosed;
     windows.generator->installEventFilter(&quitWhenClosed);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (windows.hidden) {
+        // A generator for a bench script: no window, no question; it runs until it is ended.
+        const CompanionWindows& companions = windows.generator->companions();
+        for (QWidget* companion : {companions.slider, companions.display}) {
+            if (companion != nullptr)
+                companion->hide();
+        }
+        windows.generator->FormActivate();
+        return QApplication::exec();
+    }
     windows.generator->show();
     // Showing the window activates it where a window manager does so; its status labels must be
     // right also where none does.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class GeneratorServices;
+class RemoteControl;
 class ScriptRunner;
 class TfrmGenerator;
 class TfrmSettings;
@@ -18,6 +19,8 @@ struct ProgramWindows {
     std::unique_ptr<TfrmSettings> settings;
     std::unique_ptr<GeneratorServices> services; // bus, hot key, screen saver
     std::unique_ptr<ScriptRunner> scripts;       // the interpreter with the script window
+    std::unique_ptr<RemoteControl> remote;       // SCPI over the network, when switched on
+    bool hidden = false;                         // --hidden: the window is not shown
 
     ProgramWindows();
     ~ProgramWindows();

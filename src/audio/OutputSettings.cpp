@@ -105,6 +105,8 @@ OutputSettings loadOutputSettings(const SettingsKey& key) {
     }
     if (s.quantIndex < 0)
         s.quantIndex = 0;
+    // Stored apart from the record's historic values: a store without it has it off.
+    s.remoteControl = key.readBoolean(QStringLiteral("RemoteControl")).value_or(false);
     if (!updateCorrectionFactor(s.correctionText, s.correctionUnit(), s.c)) {
         s.correctionText = QStringLiteral("0");
         s.c = 1.0;
@@ -122,6 +124,7 @@ void storeOutputSettings(const OutputSettings& s, SettingsKey& key) {
     key.writeString(QStringLiteral("txtCorrectionFactor"), s.correctionText);
     key.writeInteger(QStringLiteral("cboCorrectionUnits"), s.correctionUnitIndex);
     key.writeString(QStringLiteral("txtPort"), s.port);
+    key.writeBoolean(QStringLiteral("RemoteControl"), s.remoteControl);
 }
 
 bool updateCorrectionFactor(const QString& text, quelmar::CorrectionUnit unit, double& c) {

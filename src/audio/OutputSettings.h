@@ -34,6 +34,8 @@ struct OutputSettings {
     int correctionUnitIndex = 0;
     bool disableScreenSaver = true;
     QString port = QStringLiteral("1193");
+    // Remote control over the network (SCPI) on `port`; off unless switched on.
+    bool remoteControl = false;
 
     // Derived values: the sampling rate in Hz that all synthesis and timing uses, and the factor
     // every generated frequency is multiplied by.

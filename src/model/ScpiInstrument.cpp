@@ -669,10 +669,14 @@ int setOutput(Call& call) {
     const auto on = parseBoolean(call.parameters.front(), error);
     if (!on)
         return error;
-    if (*on)
-        call.host().switchOn();
-    else
+    if (*on) {
+        if (!call.host().switchOn()) {
+            call.detail = "the output could not start";
+            return ExecutionError;
+        }
+    } else {
         call.host().switchOff();
+    }
     return NoError;
 }
 int queryOutput(Call& call) {

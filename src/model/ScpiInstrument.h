@@ -37,7 +37,8 @@ public:
     // *IDN?'s answer: maker, model, serial, version.
     virtual std::string identity() const = 0;
     virtual bool outputActive() const = 0;
-    virtual void switchOn() = 0;
+    // False when the output could not start.
+    virtual bool switchOn() = 0;
     virtual void switchOff() = 0;
     // *TRG: the ON button, which starts every generator together where Synchronstart is checked.
     virtual void trigger() = 0;

@@ -88,13 +88,16 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     calibrationLayout->addWidget(cboCorrectionUnits, 1, 1);
     calibrationLayout->addWidget(Label7, 2, 0, 1, 2);
 
-    // The port is kept in the store but used nowhere, so its group is never shown.
+    // The port of the network remote control, which is off unless switched on here or on the
+    // command line.
     grpNetwork = new QGroupBox(QStringLiteral("Network Settings "), this);
+    chkRemoteControl = new QCheckBox(tr("Fernsteuerung über das Netzwerk (SCPI)"), grpNetwork);
     txtPort = new QLineEdit(QStringLiteral("1193"), grpNetwork);
+    txtPort->setMaxLength(5);
     auto* networkLayout = new QHBoxLayout(grpNetwork);
+    networkLayout->addWidget(chkRemoteControl);
     networkLayout->addWidget(new QLabel(QStringLiteral("Port"), grpNetwork));
     networkLayout->addWidget(txtPort);
-    grpNetwork->hide();
 
     // The screen-saver switch is stored and applied, but the dialog offers no way to change it.
     chkDisableSS = new QCheckBox(QStringLiteral("Disable Screensaver when active"), this);
@@ -108,6 +111,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     groups->addWidget(grpSignalData, 0, 0);
     groups->addWidget(grpBuffer, 0, 1);
     groups->addWidget(grpCalibration, 1, 0, 1, 2);
+    groups->addWidget(grpNetwork, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpButton);
     buttons->addStretch();
@@ -127,6 +131,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
         {cboCorrectionUnits, "cboCorrectionUnits"},
         {Label7, "Label7"},
         {txtPort, "txtPort"},
+        {chkRemoteControl, "chkRemoteControl"},
         {chkDisableSS, "chkDisableSS"},
         {HelpButton, "HelpButton"},
         {Button1, "Button1"},
@@ -143,6 +148,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
             &TfrmSettings::txtCorrectionFactorChange);
     connect(cboCorrectionUnits, &QComboBox::activated, this,
             &TfrmSettings::txtCorrectionFactorChange);
+    connect(chkRemoteControl, &QCheckBox::clicked, this, &TfrmSettings::remoteControlChanged);
     connect(HelpButton, &QPushButton::clicked, this, &TfrmSettings::HelpButtonClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmSettings::Button1Click);
     EditExitFilter::bind(txtCorrectionFactor, [this] { txtCorrectionFactorExit(); });
@@ -177,6 +183,7 @@ void TfrmSettings::showSettings(const OutputSettings& s) {
     cboCorrectionUnits->setCurrentIndex(s.correctionUnitIndex);
     chkDisableSS->setChecked(s.disableScreenSaver);
     txtPort->setText(s.port);
+    chkRemoteControl->setChecked(s.remoteControl);
 }
 
 OutputSettings TfrmSettings::outputSettings() const {
@@ -189,6 +196,7 @@ OutputSettings TfrmSettings::outputSettings() const {
     s.correctionUnitIndex = cboCorrectionUnits->currentIndex();
     s.disableScreenSaver = chkDisableSS->isChecked();
     s.port = txtPort->text();
+    s.remoteControl = chkRemoteControl->isChecked();
     s.fs = fs_;
     s.c = c_;
     return s;
@@ -201,6 +209,7 @@ void TfrmSettings::FormClose() {
         qWarning("Quelmar: output settings not saved: %s", qUtf8Printable(key.errorText()));
     emit generatorEnableRequested();
     emit leftFrequencyUpdateRequested();
+    emit remoteControlChanged();
 }
 
 void TfrmSettings::done(int result) {

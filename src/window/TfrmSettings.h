@@ -62,6 +62,7 @@ public:
     QLabel* Label7;
     QGroupBox* grpNetwork;
     QLineEdit* txtPort;
+    QCheckBox* chkRemoteControl;
     QCheckBox* chkDisableSS;
     QPushButton* HelpButton;
     QPushButton* Button1;
@@ -79,6 +80,8 @@ signals:
     void activationUpdateRequested();
     // Other operations may have left the generator window disabled.
     void generatorEnableRequested();
+    // The remote control was switched, or the dialog closed with its port perhaps changed.
+    void remoteControlChanged();
 
 protected:
     void done(int result) override;

@@ -478,8 +478,8 @@ TEST_F(HeadlessExport, AnExportLoadsNoWindowSystemOrSoundLibrary) {
         }
         ASSERT_FALSE(loaded.isEmpty())
             << "the loader said nothing: " << result.errors.toStdString();
-        for (const char* library :
-             {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libportaudio", "libasound", "libxcb"})
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "libQt6DBus", "libQt6Network",
+                                    "libportaudio", "libasound", "libxcb"})
             EXPECT_TRUE(loaded.filter(library).isEmpty())
                 << library << " in " << loaded.join(' ').toStdString();
         EXPECT_EQ(!loaded.filter("libQt6Core").isEmpty(), c.qtCore)

@@ -143,7 +143,10 @@ public:
     explicit FakeHost(GeneratorModel& model) : model_(model) {}
     std::string identity() const override { return "Harwick,Quelmar,1-5025,9.9"; }
     bool outputActive() const override { return on; }
-    void switchOn() override { on = true; }
+    bool switchOn() override {
+        on = true;
+        return true;
+    }
     void switchOff() override { on = false; }
     void trigger() override { ++triggers; }
     void recall(int number) override { model_.recall(number); }
