@@ -1,9 +1,13 @@
 #include "model/Levels.h"
 
+#include "synthesis/Numbers.h"
 #include "synthesis/SynthesisTypes.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace quelmar {
 
@@ -98,6 +102,50 @@ std::optional<double> fullScaleFromReading(double readingVoltsRms, double dbfs, 
     if (!crest || !(readingVoltsRms > 0) || !std::isfinite(readingVoltsRms))
         return std::nullopt;
     return readingVoltsRms * *crest / (std::sqrt(2.0) * std::pow(10.0, dbfs / 20.0));
+}
+
+std::optional<TypedLevel> parseTypedLevel(std::string_view text, char decimalSeparator) {
+    std::string lower;
+    for (char c : text)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    while (!lower.empty() && lower.back() == ' ')
+        lower.pop_back();
+    struct Unit {
+        const char* word;
+        LevelUnit unit;
+        double factor;
+    };
+    // Longer words first, so "dbfs" is not read as a number followed by "fs".
+    static const Unit units[] = {
+        {"dbfs", LevelUnit::DbFs, 1},
+        {"dbu", LevelUnit::DbU, 1},
+        {"dbv", LevelUnit::DbV, 1},
+        {"vrms", LevelUnit::VoltsRms, 1},
+        {"vpp", LevelUnit::VoltsPeakToPeak, 1},
+        {"mv", LevelUnit::VoltsRms, 1e-3},
+        {"v", LevelUnit::VoltsRms, 1},
+    };
+    for (const Unit& unit : units) {
+        const std::string_view word = unit.word;
+        if (lower.size() <= word.size() ||
+            lower.compare(lower.size() - word.size(), word.size(), word) != 0)
+            continue;
+        std::string number = lower.substr(0, lower.size() - word.size());
+        while (!number.empty() && number.back() == ' ')
+            number.pop_back();
+        const auto value = IntlStrToFloat(number, decimalSeparator);
+        if (!value || !std::isfinite(*value))
+            return std::nullopt;
+        return TypedLevel{*value * unit.factor, unit.unit};
+    }
+    return std::nullopt;
+}
+
+std::optional<double> rmsDbfs(double dbfs, int waveForm, int crestFactorItem) {
+    const auto crest = crestFactor(waveForm, crestFactorItem);
+    if (!crest)
+        return std::nullopt;
+    return dbfs - 20 * std::log10(*crest);
 }
 
 } // namespace quelmar

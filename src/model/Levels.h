@@ -29,4 +29,16 @@ std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVol
 std::optional<double> fullScaleFromReading(double readingVoltsRms, double dbfs, int waveForm,
                                            int crestFactorItem);
 
+// A level typed with its unit ("775 mV", "0 dBu", "-10dBV", "1.5 Vpp", "0,5 V", "-6 dBFS"; case
+// ignored, "," or "." as decimal mark); nothing for a plain number, which is the field's own
+// dBFS, and for any other text. Volts and millivolts are rms values.
+struct TypedLevel {
+    double value; // in the unit, millivolts already turned into volts
+    LevelUnit unit;
+};
+std::optional<TypedLevel> parseTypedLevel(std::string_view text, char decimalSeparator);
+
+// The rms level in dBFS of a wave at a peak level of `dbfs` (a full-scale sine: -3.01 dBFS).
+std::optional<double> rmsDbfs(double dbfs, int waveForm, int crestFactorItem);
+
 } // namespace quelmar

@@ -125,6 +125,10 @@ void ChannelPanel::createAmplitude() {
     barAmplitude->setTickInterval(1000);
     barAmplitude->setPageStep(100);
     barAmplitude->setValue(0);
+    rms =
+        makeControl<QLabel>(boxAll, name("lblRmsLeft", "lblRmsRight"), {}, QRect(212, 288, 84, 40));
+    rms->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    rms->setWordWrap(true);
 }
 
 void ChannelPanel::createModulationGroup() {

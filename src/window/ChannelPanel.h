@@ -74,6 +74,7 @@ public:
     QLabel* amplitudeLabel;
     QLineEdit* amplitude;
     QLabel* dBFS;
+    QLabel* rms; // the rms level that the peak level gives this wave, and its voltage
     QSlider* barAmplitude;
 
     QGroupBox* boxAmpMod;

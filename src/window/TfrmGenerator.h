@@ -166,6 +166,10 @@ public:
     void AmplitudeLeftExit() { exitOf(quelmar::Field::Amplitude, Channel::Left); }
     void AmplitudeRightExit() { exitOf(quelmar::Field::Amplitude, Channel::Right); }
     void PhaseEditExit() { exitOf(quelmar::Field::PhaseOffset); }
+    // A level typed with a unit (dBu, dBV, V, mV, Vpp, dBFS) is turned into dBFS by the
+    // calibration of the device, channel and rate in use, then left as usual.
+    void levelExit(Channel channel);
+    void showRmsLevel(Channel channel);
     void ModDepthLeftEditExit() { exitOf(quelmar::Field::ModDepth, Channel::Left); }
     void ModDepthRightEditExit() { exitOf(quelmar::Field::ModDepth, Channel::Right); }
     void ModPeriodLeftEditExit() { exitOf(quelmar::Field::ModPeriod, Channel::Left); }

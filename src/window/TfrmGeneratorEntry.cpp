@@ -154,7 +154,13 @@ void TfrmGenerator::bindHandlers() {
                 if (!showingModel_)
                     model_.setText(param, utf8(text));
             });
-            EditExitFilter::bind(edit, [this, param] { model_.exit(param); });
+            if (param.field == Field::Amplitude) {
+                EditExitFilter::bind(edit, [this, param] { levelExit(param.channel); });
+                connect(edit, &QLineEdit::textChanged, this,
+                        [this, param] { showRmsLevel(param.channel); });
+            } else {
+                EditExitFilter::bind(edit, [this, param] { model_.exit(param); });
+            }
         } else if (QAbstractButton* box = checkOf(param)) {
             connect(box, &QAbstractButton::toggled, this, [this, param](bool checked) {
                 if (!showingModel_)
@@ -195,6 +201,9 @@ void TfrmGenerator::bindHandlers() {
         }
         connect(p.cboCrestFactor, &QComboBox::activated, this,
                 [this, channel] { model_.crestFactorChange(channel); });
+        for (QComboBox* list : {static_cast<QComboBox*>(p.waveForm), p.cboCrestFactor})
+            connect(list, &QComboBox::currentIndexChanged, this,
+                    [this, channel] { showRmsLevel(channel); });
         connect(p.copyFromOther, &QAction::triggered, this,
                 [this, channel] { copyChannel(otherChannel(channel), channel); });
         connect(p.boxAll, &QWidget::customContextMenuRequested, this,
