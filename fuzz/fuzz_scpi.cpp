@@ -5,6 +5,7 @@
 #include "FuzzCheck.h"
 #include "model/GeneratorModel.h"
 #include "model/ScpiInstrument.h"
+#include "synthesis/Numbers.h"
 
 #include <cmath>
 #include <cstdint>
