@@ -41,6 +41,8 @@ int listLengthOf(Field field) {
         return 2;
     case Field::BarAmplitude:
         return 10001;
+    case Field::Dither:
+        return kDitherModeCount;
     default:
         return INT32_MAX;
     }
@@ -98,6 +100,10 @@ std::string* GeneratorModel::textField(Param param) {
         return &wide_.duration;
     case Field::PhaseOffset:
         return &wide_.phaseOffset;
+    case Field::DitherBits:
+        return &wide_.ditherBits;
+    case Field::DitherSeed:
+        return &wide_.ditherSeed;
     default:
         return nullptr;
     }
@@ -144,6 +150,8 @@ int* GeneratorModel::itemField(Param param) {
         return &wide_.mono;
     case Field::WaveDevice:
         return &wide_.waveDevice;
+    case Field::Dither:
+        return &wide_.dither;
     default:
         return nullptr;
     }
@@ -353,8 +361,15 @@ void GeneratorModel::exit(Param param) {
         break;
     case Field::ModDepth:
     case Field::ModPhase:
+    case Field::DitherSeed:
         setText(param, cleaned(*textField(param), ruleFor(param.field)));
         break;
+    case Field::DitherBits: {
+        // Two words only: what is not 24 dithers for 16 bits.
+        const std::string clean = cleaned(wide_.ditherBits, ruleFor(Field::DitherBits));
+        setText(param, number(clean).value_or(16) >= 24 ? "24" : "16");
+        break;
+    }
     case Field::ModPeriod:
         modPeriodExit(ch);
         break;
@@ -689,6 +704,7 @@ void GeneratorModel::prepareSignal() {
     }
     setup.bits = bits_;
     setup.stereo = isStereo();
+    setup.dither = ditherSetup();
     const PrepareReport report = generator_.prepareSignal(setup);
     for (Channel ch : kChannels) {
         if (report.modPeriodReset[std::size_t(index(ch))])
@@ -696,6 +712,16 @@ void GeneratorModel::prepareSignal() {
     }
     amplitudeExit(Channel::Left);
     amplitudeExit(Channel::Right);
+}
+
+DitherSetup GeneratorModel::ditherSetup() const {
+    DitherSetup setup;
+    if (wide_.dither > 0 && wide_.dither < kDitherModeCount)
+        setup.mode = static_cast<DitherMode>(wide_.dither);
+    setup.bits = number(wide_.ditherBits).value_or(16) >= 24 ? 24 : 16;
+    const double seed = number(wide_.ditherSeed).value_or(1.0);
+    setup.seed = seed >= 0 && seed <= 4294967295.0 ? static_cast<std::uint64_t>(seed) : 1u;
+    return setup;
 }
 
 // --- memories
@@ -724,6 +750,15 @@ void GeneratorModel::store(int number) {
         case PresetSlotKind::Item:
             memory->setItem(PresetItem(slot), v.number);
             break;
+        case PresetSlotKind::Extension: {
+            // Kept only when it is not the reset value, so a memory that uses nothing added
+            // is the record it always was.
+            const std::string text = valueText(param);
+            memory->setExtensionValue(storedName(param), text == row.resetValue
+                                                             ? std::nullopt
+                                                             : std::optional<std::string>(text));
+            break;
+        }
         }
     }
     presetsChanged_ = true;
@@ -777,6 +812,21 @@ void GeneratorModel::recallRecord(const MemoryPreset& record, bool wholeRecord) 
         crestFactorChange(ch);
     }
     setCheck({Field::AsLeft}, record.flag(PresetFlag::AsLeft));
+    recallExtension(record);
+}
+
+void GeneratorModel::recallExtension(const MemoryPreset& record) {
+    for (const Param& param : allParams()) {
+        const ParameterRow& row = parameterRow(param.field);
+        if (row.preset.kind != PresetSlotKind::Extension)
+            continue;
+        // What the memory does not hold, or holds in a form this program refuses, has its
+        // reset value: a memory made before the value existed plays as it did then.
+        const std::string stored =
+            record.extensionValue(storedName(param)).value_or(row.resetValue);
+        if (!setByName(storedName(param), stored).ok)
+            setByName(storedName(param), row.resetValue);
+    }
 }
 
 bool GeneratorModel::recall(int number) {
@@ -832,6 +882,11 @@ void GeneratorModel::reset() {
     }
     if (host_->deviceListCount() > 0)
         selectItem({Field::WaveDevice}, resetNumber(Field::WaveDevice));
+    for (const Param& param : allParams()) {
+        const ParameterRow& row = parameterRow(param.field);
+        if (row.preset.kind == PresetSlotKind::Extension && row.resetValue)
+            setByName(storedName(param), row.resetValue);
+    }
     host_->sliderRangeReset();
     for (Channel ch : kChannels) {
         setText({Field::FInit, ch}, resetText(Field::FInit));
@@ -855,15 +910,21 @@ bool GeneratorModel::loadSettings(const SettingsSource& source) {
             continue;
         const ParameterRow& row = parameterRow(param.field);
         std::optional<ParamValue> read;
+        const bool addedLater = row.preset.kind == PresetSlotKind::Extension;
         if (row.kind == ValueKind::Text) {
-            // A missing text reads as the empty text and is applied like any other.
-            read = ParamValue{source.readString(name).value_or(std::string()), 0};
+            // A missing text reads as the empty text and is applied like any other; one added
+            // later is not there in a store written before it.
+            const auto text = source.readString(name);
+            if (text || !addedLater)
+                read = ParamValue{text.value_or(std::string()), 0};
         } else if (row.kind == ValueKind::Check || param.field == Field::Mono) {
             if (const auto flag = source.readBoolean(name))
                 read = ParamValue{{}, param.field == Field::Mono ? (*flag ? 0 : 1) : int(*flag)};
         } else if (const auto item = source.readInteger(name)) {
             read = ParamValue{{}, *item};
         }
+        if (!read && addedLater)
+            continue; // added later: a store written before it keeps the value as it is
         if (!read) {
             // An older or damaged store: what was applied stays, the rest is the reset's.
             reset();
@@ -884,6 +945,7 @@ bool GeneratorModel::loadSettings(const SettingsSource& source) {
         case Field::WaveForm:
         case Field::ModFunction:
         case Field::CrestFactor:
+        case Field::Dither:
         case Field::WaveDevice: {
             // A stored index outside the list (a device that is gone, a damaged store) selects
             // nothing new.
@@ -979,6 +1041,8 @@ SetResult GeneratorModel::setByName(std::string_view name, std::string_view text
         }
         if (param.field == Field::ModPeriod && *value == 0)
             return refuse("a modulation period of 0 has no modulation frequency");
+        if (param.field == Field::DitherBits && *value != 16 && *value != 24)
+            return refuse("not 16 or 24");
         setText(param, text);
         exit(param);
         return {};

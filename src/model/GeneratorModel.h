@@ -52,6 +52,9 @@ struct GeneratorWideValues {
     bool sync = false;
     bool autostart = false;
     std::string phaseOffset = "0";
+    int dither = 0; // DitherMode: 0 off, 1 TPDF, 2 TPDF high-pass
+    std::string ditherBits = "16";
+    std::string ditherSeed = "1";
 };
 
 // One value, whatever its kind: texts in `text`, checks and items in `number`.
@@ -146,6 +149,8 @@ public:
     bool isStereo() const { return wide_.mono == 1; }
     bool rightChannelIndependent() const { return isStereo() && !wide_.asLeft; }
     bool phaseAllowed() const;
+    // The dither the next signal gets, from Dither, DitherBits and DitherSeed.
+    DitherSetup ditherSetup() const;
     // Re-derives everything before a signal is played or written to a file.
     void prepareSignal();
 
@@ -200,6 +205,7 @@ private:
     std::string general(double value) const;
     std::string cleaned(std::string_view text, const CleanupRule& rule) const;
     void syncControlRecords();
+    void recallExtension(const MemoryPreset& record);
 
     // handlers
     void textChange(Param param);

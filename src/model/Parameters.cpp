@@ -41,6 +41,10 @@ constexpr MessageRule single(std::uint32_t number, double scale = 1.0) {
     return {MessageShape::Single, number, scale, INT64_MIN, INT64_MAX, false};
 }
 
+constexpr PresetSlot extension() {
+    return {PresetSlotKind::Extension, 0, 0};
+}
+
 using K = ValueKind;
 using F = Field;
 
@@ -274,6 +278,33 @@ const ParameterRow kRows[] = {
      {},
      single(1027),
      "switch on and off together with the other generators"},
+    {F::Dither,
+     K::Item,
+     {"Dither"},
+     {"Dither"},
+     extension(),
+     "0",
+     {},
+     {},
+     "dither of the output word: 0 off, 1 TPDF, 2 TPDF high-pass"},
+    {F::DitherBits,
+     K::Text,
+     {"DitherBits"},
+     {"DitherBits"},
+     extension(),
+     "16",
+     CleanupRule{16, 24, 0, 16},
+     {},
+     "word the dither is for, 16 or 24 bits (16 inside a 24-bit output gives 16-bit samples)"},
+    {F::DitherSeed,
+     K::Text,
+     {"DitherSeed"},
+     {"DitherSeed"},
+     extension(),
+     "1",
+     CleanupRule{0, 4294967295.0, 0, 1},
+     {},
+     "seed of the dither's random numbers, 0 to 4294967295"},
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

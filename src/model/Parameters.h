@@ -47,8 +47,11 @@ enum class Field : std::uint8_t {
     Sync,
     Autostart,
     PhaseOffset, // the right channel's phase relative to the left, degrees
+    Dither,      // 0 off, 1 TPDF, 2 TPDF high-pass
+    DitherBits,  // the word the dither is for: 16 or 24 bits
+    DitherSeed,  // the dither's random seed, so a dithered file is made again bit for bit
 };
-inline constexpr int kFieldCount = int(Field::PhaseOffset) + 1;
+inline constexpr int kFieldCount = int(Field::DitherSeed) + 1;
 
 constexpr bool isChannelField(Field field) {
     return field <= Field::MlsSeed;
@@ -70,8 +73,10 @@ struct CleanupRule {
 };
 
 // Where a value lies in a memory record. A channel field names the left side's slot; the
-// right's is its twin in kPresetChannelFields.
-enum class PresetSlotKind : std::uint8_t { None, Text, Flag, Item };
+// right's is its twin in kPresetChannelFields. A value added after the record's layout was
+// fixed (Extension) travels by its stored name in the record's extension, and only when it
+// differs from its reset value; a settings store without it is not incomplete.
+enum class PresetSlotKind : std::uint8_t { None, Text, Flag, Item, Extension };
 struct PresetSlot {
     PresetSlotKind kind = PresetSlotKind::None;
     std::uint16_t left = 0; // PresetText, PresetFlag or PresetItem of the left side

@@ -69,6 +69,21 @@ std::optional<int> MemoryPreset::listItem(PresetItem field) const {
     return index;
 }
 
+std::optional<std::string> MemoryPreset::extensionValue(const std::string& name) const {
+    const auto found = extension_.find(name);
+    if (found == extension_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void MemoryPreset::setExtensionValue(const std::string& name,
+                                     const std::optional<std::string>& value) {
+    if (value)
+        extension_[name] = *value;
+    else
+        extension_.erase(name);
+}
+
 MemoryPreset* MemoryBank::memory(int number) {
     return isMemoryNumber(number) ? &memories_[static_cast<std::size_t>(number - 1)] : nullptr;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,10 +120,20 @@ public:
     // channel without a wave function; in both cases the recall keeps the list's current item.
     std::optional<int> listItem(PresetItem field) const;
 
+    // Values added after the record's layout was fixed, by their stored names (UTF-8 texts).
+    // A value that is absent has its reset value. They travel in the preset file's extension,
+    // which a file without any of them does not have.
+    using Extension = std::map<std::string, std::string>;
+    const Extension& extension() const { return extension_; }
+    std::optional<std::string> extensionValue(const std::string& name) const;
+    // An empty optional removes the value.
+    void setExtensionValue(const std::string& name, const std::optional<std::string>& value);
+
     bool operator==(const MemoryPreset&) const = default;
 
 private:
     Image image_{};
+    Extension extension_;
 };
 
 // The four memories of a generator window, numbered 1 to 4, zero-filled at start. Numbers

@@ -81,6 +81,51 @@ PresetFileContents readRecords(std::span<const std::uint8_t> bytes, PresetFileCo
     return contents;
 }
 
+std::string damagedExtensionMessage() {
+    return "Die Erweiterung der Preset-Datei ist beschädigt; die Datei wurde nicht geladen. Die "
+           "Speicher bleiben unverändert.";
+}
+
+std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t{bytes[i]} << (8 * i);
+    return value;
+}
+
+// Reads the extension after the records into `bank`; false when it is damaged. No extension
+// (nothing, or other bytes, after the records) is not damage.
+bool readExtension(std::span<const std::uint8_t> rest, MemoryBank& bank) {
+    const std::size_t headerSize = 1 + kPresetExtensionHeader.size();
+    if (rest.size() < headerSize || rest[0] != kPresetExtensionHeader.size() ||
+        !startsWith(rest.subspan(1), kPresetExtensionHeader))
+        return true;
+    if (rest.size() < headerSize + 4)
+        return false;
+    const std::uint32_t size = littleEndian32(rest.subspan(headerSize, 4));
+    if (size > kMaxPresetExtensionSize || rest.size() < headerSize + 4 + size)
+        return false;
+    const auto text = rest.subspan(headerSize + 4, size);
+    std::string_view lines(reinterpret_cast<const char*>(text.data()), text.size());
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        if (end == std::string_view::npos)
+            return false;
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end + 1);
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos || tab1 != 1)
+            return false;
+        MemoryPreset* memory = bank.memory(line[0] - '0');
+        if (!memory || tab2 == tab1 + 1)
+            return false;
+        memory->setExtensionValue(std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)),
+                                  std::string(line.substr(tab2 + 1)));
+    }
+    return true;
+}
+
 std::string systemReason(int error) {
     return std::generic_category().message(error);
 }
@@ -146,7 +191,12 @@ PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
         return {Kind::Obsolete, std::string(kObsoletePresetFileMessage), {}};
     }
     if (hasHeader(bytes, kPresetHeaderCurrent)) {
-        return readRecords(bytes, Kind::Current, MemoryPreset::kRecordSize, currentRecord);
+        PresetFileContents contents =
+            readRecords(bytes, Kind::Current, MemoryPreset::kRecordSize, currentRecord);
+        if (contents.kind == Kind::Current &&
+            !readExtension(bytes.subspan(kPresetFileSize), contents.bank))
+            return {Kind::Truncated, damagedExtensionMessage(), {}};
+        return contents;
     }
     if (hasHeader(bytes, kPresetHeaderOld)) {
         PresetFileContents contents =
@@ -167,7 +217,7 @@ PresetFileContents readPresetFile(const fs::path& path) {
         return {Kind::Unreadable, std::move(error), {}};
     }
     // No format is longer than this; whatever follows is not read, however large the file.
-    std::vector<std::uint8_t> bytes(kPresetFileSize);
+    std::vector<std::uint8_t> bytes(kMaxPresetFileSize);
     errno = 0;
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
     if (std::ferror(file.get())) {
@@ -190,9 +240,27 @@ std::vector<std::uint8_t> presetFileImage(const MemoryBank& bank) {
     bytes.reserve(kPresetFileSize);
     bytes.push_back(static_cast<std::uint8_t>(kPresetHeaderCurrent.size()));
     bytes.insert(bytes.end(), kPresetHeaderCurrent.begin(), kPresetHeaderCurrent.end());
-    for (const MemoryPreset& preset : bank.memories()) {
+    std::string extension;
+    for (std::size_t i = 0; i < bank.memories().size(); ++i) {
+        const MemoryPreset& preset = bank.memories()[i];
         bytes.insert(bytes.end(), preset.image().begin(), preset.image().end());
+        for (const auto& [name, value] : preset.extension()) {
+            // A line break or tab inside would break the line apart; no value holds one, as
+            // the values are numbers.
+            std::string clean = value;
+            std::replace_if(
+                clean.begin(), clean.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+            extension += std::to_string(i + 1) + "\t" + name + "\t" + clean + "\n";
+        }
     }
+    if (extension.empty())
+        return bytes;
+    bytes.push_back(static_cast<std::uint8_t>(kPresetExtensionHeader.size()));
+    bytes.insert(bytes.end(), kPresetExtensionHeader.begin(), kPresetExtensionHeader.end());
+    const auto size = static_cast<std::uint32_t>(extension.size());
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+    bytes.insert(bytes.end(), extension.begin(), extension.end());
     return bytes;
 }
 

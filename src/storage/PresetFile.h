@@ -11,9 +11,13 @@
 #include <vector>
 
 // Preset files (".qlm"): a 21-byte header, a length byte and the header text, followed by the four
-// memory records, memory 1 to 4, without anything else. The current format carries 3880-byte
-// records; the older one 3868-byte records, which are converted; the oldest, a text format, is
-// only recognised.
+// memory records, memory 1 to 4. Values added after the record's layout was fixed follow the
+// records as an extension, only when a memory holds one: a length byte and the text
+// "QLM Preset Extension V1", a 32-bit little-endian byte count, then that many bytes of UTF-8
+// lines "memory<TAB>name<TAB>value" (memory 1 to 4). A reader that takes only the records
+// (every reader before the extension) ignores what follows them and reads the known parts. The
+// current format carries 3880-byte records; the older one 3868-byte records, which are converted;
+// the oldest, a text format, is only recognised.
 namespace quelmar {
 
 inline constexpr std::string_view kPresetHeaderCurrent = "QLM Preset File V4.1";
@@ -24,6 +28,12 @@ inline constexpr std::size_t kPresetFileSize =
     kPresetHeaderSize + MemoryBank::kMemoryCount * MemoryPreset::kRecordSize; // 15541
 inline constexpr std::size_t kOldPresetFileSize =
     kPresetHeaderSize + MemoryBank::kMemoryCount * MemoryPreset::kOldRecordSize; // 15493
+
+inline constexpr std::string_view kPresetExtensionHeader = "QLM Preset Extension V1";
+// Far more than the values of four memories need; a larger count marks a damaged file.
+inline constexpr std::size_t kMaxPresetExtensionSize = 1 << 16;
+inline constexpr std::size_t kMaxPresetFileSize =
+    kPresetFileSize + 1 + kPresetExtensionHeader.size() + 4 + kMaxPresetExtensionSize;
 
 inline constexpr std::string_view kObsoletePresetFileMessage = "Obsolete file format, sorry.";
 inline constexpr std::string_view kOldPresetFileMessage =
@@ -58,7 +68,9 @@ struct PresetFileContents {
     MemoryBank bank;
 };
 
-// What a file's bytes hold. Only the first kPresetFileSize bytes matter; more are ignored.
+// What a file's bytes hold: the records, and the extension when one follows them. Other bytes
+// after the records are ignored; an extension that is cut short or not of lines of three parts
+// makes the file Truncated (with a message), as the records would.
 PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes);
 
 // Reads a preset file into a separate result, so the caller's bank changes only when the whole
@@ -69,7 +81,8 @@ PresetFileContents readPresetFile(const std::filesystem::path& path);
 // outcome `bank` is as it was. Older files are converted by the caller through the controls.
 PresetFileContents loadPresetFile(const std::filesystem::path& path, MemoryBank& bank);
 
-// The 15541 bytes of a current-format file holding `bank`, records copied byte for byte.
+// The bytes of a current-format file holding `bank`, records copied byte for byte: 15541 bytes,
+// and the extension after them when any memory holds an added value.
 std::vector<std::uint8_t> presetFileImage(const MemoryBank& bank);
 
 struct PresetFileSaveResult {

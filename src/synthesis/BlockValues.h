@@ -13,17 +13,34 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace quelmar::block_values {
+
+// A value stored as a block's result: rounded to a sample (the plain output), or kept as the
+// scaled value for the dither stage, which rounds it itself. Finite values only for the first
+// form; the second also turns NaN into 0.
+template <class Out> [[gnu::always_inline]] inline Out finiteResult(double x, double limit) {
+    if constexpr (std::is_same_v<Out, double>)
+        return x;
+    else
+        return roundFiniteSample(x, limit);
+}
+template <class Out> [[gnu::always_inline]] inline Out anyResult(double x, double limit) {
+    if constexpr (std::is_same_v<Out, double>)
+        return x;
+    else
+        return roundSampleInLine(x, limit);
+}
 
 // samples[i] = fast(i) for a block, in one vectorised pass a chunk of 32 at a time, noting in the
 // same pass whether the chunk holds a value `fast` does not serve (rare(i)); only such a chunk
 // is gone through again, and its rare values take slow(i). The rare values of a steady signal
 // may come back in many blocks (a tone whose period is a whole number of samples returns to
 // the same phases), so finding them must not cost a pass of its own.
-template <class Fast, class Rare, class Slow>
-[[gnu::always_inline]] inline void fillMendingRareValues(std::int32_t* samples, int count,
-                                                         Fast fast, Rare rare, Slow slow) {
+template <class Out, class Fast, class Rare, class Slow>
+[[gnu::always_inline]] inline void fillMendingRareValues(Out* samples, int count, Fast fast,
+                                                         Rare rare, Slow slow) {
     constexpr int kChunk = 32;
     for (int chunk = 0; chunk < count; chunk += kChunk) {
         const int end = count - chunk < kChunk ? count : chunk + kChunk;
@@ -41,33 +58,33 @@ template <class Fast, class Rare, class Slow>
 }
 
 // Which wave a block holds: the periodic waves from phases, the sawtooth from its ramp.
-template <WaveFunction Wave>
+template <WaveFunction Wave, class Out>
 [[gnu::always_inline]] inline void compute(const double* inputs, const double* amplitudes,
-                                           std::int32_t* samples, int count, double limit) {
+                                           Out* samples, int count, double limit) {
     if constexpr (Wave == WaveFunction::Sine) {
         for (int i = 0; i < count; ++i)
             samples[i] =
-                roundFiniteSample(phase_detail::sineInRange(inputs[i]) * amplitudes[i], limit);
+                finiteResult<Out>(phase_detail::sineInRange(inputs[i]) * amplitudes[i], limit);
     } else if constexpr (Wave == WaveFunction::Triangular) {
         for (int i = 0; i < count; ++i)
             samples[i] =
-                roundFiniteSample(phase_detail::triangleInRange(inputs[i]) * amplitudes[i], limit);
+                finiteResult<Out>(phase_detail::triangleInRange(inputs[i]) * amplitudes[i], limit);
     } else if constexpr (Wave == WaveFunction::Square) {
         // Next to a zero crossing the sine itself decides.
         fillMendingRareValues(
             samples, count,
             [&](int i) {
-                return roundFiniteSample(phase_detail::squareInRange(inputs[i]) * amplitudes[i],
+                return finiteResult<Out>(phase_detail::squareInRange(inputs[i]) * amplitudes[i],
                                          limit);
             },
             [&](int i) { return !phase_detail::squareIsPlain(inputs[i]); },
             [&](int i) {
-                return roundFiniteSample(sign(std::sin(inputs[i])) * amplitudes[i], limit);
+                return finiteResult<Out>(sign(std::sin(inputs[i])) * amplitudes[i], limit);
             });
     } else {
         static_assert(Wave == WaveFunction::Sawtooth);
         for (int i = 0; i < count; ++i)
-            samples[i] = roundFiniteSample(amplitudes[i] * inputs[i], limit);
+            samples[i] = finiteResult<Out>(amplitudes[i] * inputs[i], limit);
     }
 }
 
@@ -79,46 +96,46 @@ template <bool Pink> [[gnu::always_inline]] inline double noiseValue(double raw)
         return raw;
 }
 
-template <bool Pink>
+template <bool Pink, class Out>
 [[gnu::always_inline]] inline void computeNoise(const NoiseShaper& shaper, const double* raw,
-                                                const double* amplitudes, std::int32_t* samples,
-                                                int count, double limit) {
+                                                const double* amplitudes, Out* samples, int count,
+                                                double limit) {
     if (shaper.identity()) {
         for (int i = 0; i < count; ++i)
-            samples[i] = roundSampleInLine(noiseValue<Pink>(raw[i]) * amplitudes[i], limit);
+            samples[i] = anyResult<Out>(noiseValue<Pink>(raw[i]) * amplitudes[i], limit);
         return;
     }
     if (!shaper.hasTables()) {
         for (int i = 0; i < count; ++i)
             samples[i] =
-                roundSampleInLine(shaper.shape(noiseValue<Pink>(raw[i])) * amplitudes[i], limit);
+                anyResult<Out>(shaper.shape(noiseValue<Pink>(raw[i])) * amplitudes[i], limit);
         return;
     }
     // The values the tables do not serve (0, above 1) take the power function.
     fillMendingRareValues(
         samples, count,
         [&](int i) {
-            return roundSampleInLine(shaper.shapeFast(noiseValue<Pink>(raw[i])) * amplitudes[i],
-                                     limit);
+            return anyResult<Out>(shaper.shapeFast(noiseValue<Pink>(raw[i])) * amplitudes[i],
+                                  limit);
         },
         [&](int i) { return !NoiseShaper::takesFastPath(noiseValue<Pink>(raw[i])); },
         [&](int i) {
-            return roundSampleInLine(shaper.shape(noiseValue<Pink>(raw[i])) * amplitudes[i], limit);
+            return anyResult<Out>(shaper.shape(noiseValue<Pink>(raw[i])) * amplitudes[i], limit);
         });
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-template <bool Pink>
+template <bool Pink, class Out>
 [[gnu::target("avx2")]] void computeNoiseAvx2(const NoiseShaper& shaper, const double* raw,
-                                              const double* amplitudes, std::int32_t* samples,
-                                              int count, double limit) {
-    computeNoise<Pink>(shaper, raw, amplitudes, samples, count, limit);
+                                              const double* amplitudes, Out* samples, int count,
+                                              double limit) {
+    computeNoise<Pink, Out>(shaper, raw, amplitudes, samples, count, limit);
 }
 
-template <WaveFunction Wave>
+template <WaveFunction Wave, class Out>
 [[gnu::target("avx2")]] void computeAvx2(const double* inputs, const double* amplitudes,
-                                         std::int32_t* samples, int count, double limit) {
-    compute<Wave>(inputs, amplitudes, samples, count, limit);
+                                         Out* samples, int count, double limit) {
+    compute<Wave, Out>(inputs, amplitudes, samples, count, limit);
 }
 
 inline bool haveAvx2() {
@@ -127,28 +144,28 @@ inline bool haveAvx2() {
 }
 #endif
 
-template <WaveFunction Wave>
-void samplesOf(const double* inputs, const double* amplitudes, std::int32_t* samples, int count,
+template <WaveFunction Wave, class Out>
+void samplesOf(const double* inputs, const double* amplitudes, Out* samples, int count,
                double limit) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (haveAvx2()) {
-        computeAvx2<Wave>(inputs, amplitudes, samples, count, limit);
+        computeAvx2<Wave, Out>(inputs, amplitudes, samples, count, limit);
         return;
     }
 #endif
-    compute<Wave>(inputs, amplitudes, samples, count, limit);
+    compute<Wave, Out>(inputs, amplitudes, samples, count, limit);
 }
 
-template <bool Pink>
+template <bool Pink, class Out>
 void noiseSamplesOf(const NoiseShaper& shaper, const double* raw, const double* amplitudes,
-                    std::int32_t* samples, int count, double limit) {
+                    Out* samples, int count, double limit) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (haveAvx2()) {
-        computeNoiseAvx2<Pink>(shaper, raw, amplitudes, samples, count, limit);
+        computeNoiseAvx2<Pink, Out>(shaper, raw, amplitudes, samples, count, limit);
         return;
     }
 #endif
-    computeNoise<Pink>(shaper, raw, amplitudes, samples, count, limit);
+    computeNoise<Pink, Out>(shaper, raw, amplitudes, samples, count, limit);
 }
 
 } // namespace quelmar::block_values

@@ -88,6 +88,7 @@ PrepareReport SignalGenerator::prepareSignal(const SignalSetup& setup) {
     const int bits = setup.bits == 24 ? 24 : 16;
     values_.BytesPerFrame = bits / 8 * (setup.stereo ? 2 : 1);
     values_.MaxSample = (std::int32_t{1} << (bits - 1)) - 1;
+    dither_.prepare(setup.dither, bits);
     return report;
 }
 
@@ -143,48 +144,60 @@ inline double SignalGenerator::rawNoise(RandomSource& random) {
 }
 
 template <Channel Ch, WaveFunction Wave>
-inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls,
-                                                RandomSource& random) {
+inline double SignalGenerator::scaledValue(const ChannelControls& controls, RandomSource& random) {
     const double amplitude = advance<Ch>(controls);
     ChannelState& s = channels_[index(Ch)];
-    const std::int32_t maxSample = values_.MaxSample;
     double p = s.Phase;
     if constexpr (Ch == Channel::Right)
         p += s.PhaseOffset;
     const std::int64_t n = values_.SampleCounter;
 
     if constexpr (Wave == WaveFunction::Sine) {
-        return roundSample(sineOfPhase(p) * amplitude, maxSample);
+        return sineOfPhase(p) * amplitude;
     } else if constexpr (Wave == WaveFunction::Square) {
-        return roundSample(squareOfPhase(p) * amplitude, maxSample);
+        return squareOfPhase(p) * amplitude;
     } else if constexpr (Wave == WaveFunction::Triangular) {
-        return roundSample(triangleOfPhase(p) * amplitude, maxSample);
+        return triangleOfPhase(p) * amplitude;
     } else if constexpr (Wave == WaveFunction::Sawtooth) {
         // A plain ramp whose slope follows the current frequency; the right channel's phase
         // offset is in its starting value, not here.
         s.SawValue += 2.0 * s.PhaseIncrement / kTwoPi;
         if (s.SawValue > 1.0)
             s.SawValue -= 2.0;
-        return roundSample(maxSample * s.Gain * s.ModGain * s.SawValue, maxSample);
+        return values_.MaxSample * s.Gain * s.ModGain * s.SawValue;
     } else if constexpr (Wave == WaveFunction::WhiteNoise || Wave == WaveFunction::PinkNoise) {
         // The shaper's exponent is brought up to date before a run of samples.
-        return roundSample(shapers_[index(Ch)].shape(rawNoise<Ch, Wave>(random)) * amplitude,
-                           maxSample);
+        return shapers_[index(Ch)].shape(rawNoise<Ch, Wave>(random)) * amplitude;
     } else if constexpr (Wave == WaveFunction::SinePulse) {
         if (n > s.PulseLength)
-            return 0;
-        const std::int32_t value = roundSample(sineOfPhase(p) * amplitude, maxSample);
+            return 0.0;
+        // Rounding is symmetric (ties to even), so the negated value rounds to the negated
+        // sample.
+        const double value = sineOfPhase(p) * amplitude;
         return controls.logarithmic ? -value : value;
     } else if constexpr (Wave == WaveFunction::DiracPulse) {
         // Always full scale: amplitude and modulation do not apply.
         if (n != 0)
-            return 0;
-        return controls.logarithmic ? -maxSample : maxSample;
+            return 0.0;
+        return controls.logarithmic ? -values_.MaxSample : values_.MaxSample;
     } else if constexpr (Wave == WaveFunction::Mls) {
-        return roundSample((2 * mlsNextBit(s.MlsRegister, s.MlsTopBit) - 1) * amplitude, maxSample);
+        return (2 * mlsNextBit(s.MlsRegister, s.MlsTopBit) - 1) * amplitude;
     } else {
-        return 0; // Silence
+        return 0.0; // Silence
     }
+}
+
+template <Channel Ch>
+inline double SignalGenerator::scaledValue(WaveFunction wave, const ChannelControls& controls,
+                                           RandomSource& random) {
+    return withWaveFunction(
+        wave, [&]<WaveFunction Wave>() { return scaledValue<Ch, Wave>(controls, random); });
+}
+
+template <Channel Ch, WaveFunction Wave>
+inline std::int32_t SignalGenerator::nextSample(const ChannelControls& controls,
+                                                RandomSource& random) {
+    return roundSample(scaledValue<Ch, Wave>(controls, random), values_.MaxSample);
 }
 
 template <Channel Ch>
@@ -235,18 +248,22 @@ void SignalGenerator::restartPass(bool stereo, const ControlSnapshot& controls) 
 
 // The samples of a block of a steady tone from its phases (a sawtooth: its ramp values) and
 // amplitudes, all finite, the phases inside the phase functions' range.
-template <WaveFunction Wave>
-void SignalGenerator::phaseValues(const double* phases, const double* amplitudes,
-                                  std::int32_t* samples, int count) const {
-    block_values::samplesOf<Wave>(phases, amplitudes, samples, count, values_.MaxSample);
+template <WaveFunction Wave, class Out>
+void SignalGenerator::phaseValues(const double* phases, const double* amplitudes, Out* samples,
+                                  int count) const {
+    block_values::samplesOf<Wave, Out>(phases, amplitudes, samples, count, values_.MaxSample);
 }
 
 // Per frame, the samples of both channels in call order (left first: the noise generators
 // share one random source and the pink rows). With a fixed wave function for the whole run the
 // dispatch disappears from the loop; kAnyWave dispatches per sample.
-template <int SampleBytes, bool Stereo, int FixedWave>
+//
+// Dithered, the block holds the scaled values instead of samples, and the dither stage rounds
+// them at the end of each block.
+template <int SampleBytes, bool Stereo, int FixedWave, bool Dithered>
 void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                                    const FrameRules& rules) {
+    using Value = std::conditional_t<Dithered, double, std::int32_t>;
     const ControlSnapshot controls = controls_;
     const ChannelControls& left = controls[index(Channel::Left)];
     const ChannelControls& right = controls[index(Channel::Right)];
@@ -264,7 +281,22 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     // to be reloaded from memory for every sample.
     constexpr std::int64_t kBlockFrames = kMaxBlockSlots / 2;
     constexpr int kBlockSlots = kBlockFrames * kChannelsPerFrame;
-    std::int32_t block[kBlockSlots];
+    Value block[kBlockSlots];
+    [[maybe_unused]] std::int32_t dithered[Dithered ? kBlockSlots : 1];
+    // A channel that is off or silent stays exact zeros; so does the silence after a pass.
+    [[maybe_unused]] const std::array<bool, kChannelCount> ditherLive = {
+        (!Stereo || leftOn != 0) && left.waveFunction != WaveFunction::Silence,
+        rightOn != 0 && right.waveFunction != WaveFunction::Silence};
+    const auto writeBlock = [&](int frameCount, int liveFrames) {
+        const int slots = frameCount * kChannelsPerFrame;
+        if constexpr (Dithered) {
+            dither_.quantiseBlock(block, dithered, frameCount, kChannelsPerFrame, ditherLive,
+                                  liveFrames, Stereo && copyLeft);
+            out = putSamples<SampleBytes>(out, dithered, slots);
+        } else {
+            out = putSamples<SampleBytes>(out, block, slots);
+        }
+    };
     // Noise is made in two stages: the raw values in call order (they share the random source
     // and the pink rows), then the shaping of the whole block, whose samples are independent
     // of each other and so overlap in the processor.
@@ -309,10 +341,10 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         const ChannelState& l = channels_[index(Channel::Left)];
         const ChannelState& r = channels_[index(Channel::Right)];
         return leftOn == rightOn && r.PhaseOffset == 0.0 && l.Phase == r.Phase &&
-               l.PhaseIncrement == r.PhaseIncrement && l.Gain == r.Gain &&
-               l.ModGain == r.ModGain && (!kRampStages || l.SawValue == r.SawValue);
+               l.PhaseIncrement == r.PhaseIncrement && l.Gain == r.Gain && l.ModGain == r.ModGain &&
+               (!kRampStages || l.SawValue == r.SawValue);
     };
-    std::int32_t single[kPhaseStages || kRampStages ? kBlockFrames : 1];
+    Value single[kPhaseStages || kRampStages ? kBlockFrames : 1];
     // The phases (a sawtooth: its ramp values) of `count` frames of a steady tone, with their
     // amplitudes: both channels of a stereo block in one loop, so their two accumulators, each
     // waiting only on its own last sum, run side by side in the processor.
@@ -462,11 +494,20 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             const ChannelState& s = channels_[index(Ch)];
             phases[slot] = Ch == Channel::Right ? s.Phase + s.PhaseOffset : s.Phase;
         } else if constexpr (FixedWave == kAnyWave) {
-            block[slot] =
-                nextSample<Ch>(channelControls.waveFunction, channelControls, random) * channelOn;
+            if constexpr (Dithered)
+                block[slot] =
+                    scaledValue<Ch>(channelControls.waveFunction, channelControls, random) *
+                    channelOn;
+            else
+                block[slot] =
+                    nextSample<Ch>(channelControls.waveFunction, channelControls, random) *
+                    channelOn;
         } else {
             constexpr auto wave = static_cast<WaveFunction>(FixedWave);
-            block[slot] = nextSample<Ch, wave>(channelControls, random) * channelOn;
+            if constexpr (Dithered)
+                block[slot] = scaledValue<Ch, wave>(channelControls, random) * channelOn;
+            else
+                block[slot] = nextSample<Ch, wave>(channelControls, random) * channelOn;
         }
     };
     const auto copy = [&](int to, int from) {
@@ -525,7 +566,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                 } else {
                     phaseValues<wave>(phases, phaseAmplitude, block, count * kChannelsPerFrame);
                 }
-                out = putSamples<SampleBytes>(out, block, count * kChannelsPerFrame);
+                writeBlock(count, count);
                 done += count;
                 continue;
             }
@@ -539,6 +580,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             if (drawnWhole)
                 steadyNoiseValues(count);
         }
+        int liveFrames = count;
         for (int i = 0; i < count && !drawnWhole; ++i) {
             const int slot = i * kChannelsPerFrame;
             const std::int64_t n = values_.SampleCounter;
@@ -554,6 +596,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                     produce.template operator()<Channel::Left>(left, slot, 1);
                 }
             } else {
+                // Without Repeat, once silent the rest of the block stays silent.
+                liveFrames = std::min(liveFrames, i);
                 for (int c = 0; c < kChannelsPerFrame; ++c)
                     silence(slot + c);
             }
@@ -579,14 +623,14 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             } else {
                 for (int slot = 0; slot < slots; ++slot) {
                     const NoiseShaper& shaper = shapers_[slot % kChannelsPerFrame];
-                    block[slot] = roundSampleInLine(
+                    block[slot] = block_values::anyResult<Value>(
                         shaper.shape(block_values::noiseValue<kPink>(noise[slot])) *
                             noiseAmplitude[slot],
                         limit);
                 }
             }
         }
-        out = putSamples<SampleBytes>(out, block, slots);
+        writeBlock(count, liveFrames);
         done += count;
     }
     random_ = random;
@@ -598,10 +642,16 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     const WaveFunction leftWave = controls_[index(Channel::Left)].waveFunction;
     const bool oneWave = !Stereo || (rules.sameAsLeft && !rules.wholePass) ||
                          controls_[index(Channel::Right)].waveFunction == leftWave;
+    const auto render = [&]<int FixedWave>() {
+        if (dither_.active())
+            renderFrames<SampleBytes, Stereo, FixedWave, true>(out, frames, rules);
+        else
+            renderFrames<SampleBytes, Stereo, FixedWave, false>(out, frames, rules);
+    };
     if (!oneWave)
-        return renderFrames<SampleBytes, Stereo, kAnyWave>(out, frames, rules);
+        return render.template operator()<kAnyWave>();
     withWaveFunction(leftWave, [&]<WaveFunction Wave>() {
-        renderFrames<SampleBytes, Stereo, static_cast<int>(Wave)>(out, frames, rules);
+        render.template operator()<static_cast<int>(Wave)>();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "synthesis/ChannelState.h"
+#include "synthesis/Dither.h"
 #include "synthesis/NoiseGenerators.h"
 #include "synthesis/RandomSource.h"
 #include "synthesis/SynthesisTypes.h"
@@ -20,6 +21,7 @@ struct SignalSetup {
     std::array<int, kChannelCount> mlsLengths{16, 16}; // 1 .. 32; other values are cleaned
     int bits = 16;                                     // 16 or 24; anything else counts as 16
     bool stereo = true;
+    DitherSetup dither; // off unless asked for
 };
 
 struct PrepareReport {
@@ -97,17 +99,21 @@ private:
 
     template <Channel Ch> double advance(const ChannelControls& controls);
     template <Channel Ch, WaveFunction Wave> double rawNoise(RandomSource& random);
+    // A channel's next value scaled to the output word, before it is rounded.
+    template <Channel Ch, WaveFunction Wave>
+    double scaledValue(const ChannelControls& controls, RandomSource& random);
+    template <Channel Ch>
+    double scaledValue(WaveFunction wave, const ChannelControls& controls, RandomSource& random);
     template <Channel Ch, WaveFunction Wave>
     std::int32_t nextSample(const ChannelControls& controls, RandomSource& random);
     template <Channel Ch>
     std::int32_t nextSample(WaveFunction wave, const ChannelControls& controls,
                             RandomSource& random);
     void updateShapers();
-    template <WaveFunction Wave>
-    void phaseValues(const double* phases, const double* amplitudes, std::int32_t* samples,
-                     int count) const;
+    template <WaveFunction Wave, class Out>
+    void phaseValues(const double* phases, const double* amplitudes, Out* samples, int count) const;
     double modulationGain(const ChannelState& state, ModFunction function) const;
-    template <int SampleBytes, bool Stereo, int FixedWave>
+    template <int SampleBytes, bool Stereo, int FixedWave, bool Dithered>
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
     template <int SampleBytes, bool Stereo>
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
@@ -121,6 +127,7 @@ private:
     PinkRows pinkRows_{};
     std::array<NoiseShaper, kChannelCount> shapers_{};
     RandomSource random_;
+    Ditherer dither_;
 };
 
 } // namespace quelmar

@@ -63,7 +63,7 @@ TEST(ParameterTable, EverySlotOfTheRecordHoldsExactlyOneValue) {
     std::multiset<std::pair<PresetSlotKind, int>> used;
     for (const Param& param : allParams()) {
         const PresetSlot& slot = parameterRow(param.field).preset;
-        if (slot.kind == PresetSlotKind::None)
+        if (slot.kind == PresetSlotKind::None || slot.kind == PresetSlotKind::Extension)
             continue;
         used.insert({slot.kind, param.channel == Channel::Right ? slot.right : slot.left});
     }

@@ -40,6 +40,9 @@ void setUnusualValues(GeneratorModel& model, bool sameAsLeft) {
         {"fFinalLeft", "19000,5"},
         {"fInitRight", "440"},
         {"AsLeft", sameAsLeft ? "1" : "0"},
+        {"Dither", "2"},
+        {"DitherBits", "24"},
+        {"DitherSeed", "123456"},
     };
     for (const auto& [name, value] : values) {
         const SetResult result = model.setByName(name, value);
@@ -92,6 +95,77 @@ TEST(SettingsStore, AValueMissingOrOfAnotherKindHandsOverToTheReset) {
         EXPECT_EQ(model.valueText(*paramByStoredName("AmplitudeLeft")),
                   std::string(spoilt) == "chkconstantleft" ? "-12.5" : "0")
             << spoilt;
+    }
+}
+
+TEST(SettingsStore, AStoreFromBeforeTheDitherLoadsWholeWithTheDitherOff) {
+    GeneratorModel first('.');
+    firstStart(first);
+    setUnusualValues(first, false);
+    MapSettingsStore store;
+    first.saveSettings(store);
+    ASSERT_EQ(store.values.at("dither"), "2");
+    for (const char* added : {"dither", "ditherbits", "ditherseed"})
+        store.values.erase(added);
+    GeneratorModel model('.');
+    firstStart(model);
+    model.setOutputValues(44100, 1.0);
+    EXPECT_TRUE(model.loadSettings(store));
+    EXPECT_EQ(model.valueText(*paramByStoredName("AmplitudeLeft")), "-12.5");
+    EXPECT_EQ(model.valueText(*paramByStoredName("Dither")), "0");
+    EXPECT_EQ(model.valueText(*paramByStoredName("DitherBits")), "16");
+    EXPECT_EQ(model.valueText(*paramByStoredName("DitherSeed")), "1");
+    EXPECT_EQ(model.ditherSetup().mode, DitherMode::Off);
+}
+
+TEST(Presets, AFileWithoutAddedValuesIsTheOldLayoutAndOneWithThemExtendsIt) {
+    GeneratorModel model('.');
+    firstStart(model);
+    setUnusualValues(model, false);
+    model.setByName("Dither", "0");
+    model.setByName("DitherBits", "16");
+    model.setByName("DitherSeed", "1");
+    for (int number = 1; number <= 4; ++number)
+        model.store(number);
+    const std::vector<std::uint8_t> plain = presetFileImage(model.memoryBank());
+    EXPECT_EQ(plain.size(), kPresetFileSize); // no extension: the bytes of the old format
+
+    model.setByName("Dither", "1");
+    model.setByName("DitherSeed", "99");
+    model.store(2);
+    const std::vector<std::uint8_t> extended = presetFileImage(model.memoryBank());
+    ASSERT_GT(extended.size(), kPresetFileSize);
+    // A reader of the old format takes the first 15541 bytes and ignores the rest: it finds
+    // the same four records as in the file without the extension.
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), extended.begin()));
+    const PresetFileContents oldView = parsePresetFile(std::span(extended).first(kPresetFileSize));
+    ASSERT_EQ(oldView.kind, PresetFileContents::Kind::Current);
+    for (int number = 1; number <= 4; ++number)
+        EXPECT_EQ(oldView.bank.memory(number)->image(), model.memoryBank().memory(number)->image());
+    // This program reads all of it.
+    const PresetFileContents full = parsePresetFile(extended);
+    ASSERT_EQ(full.kind, PresetFileContents::Kind::Current);
+    EXPECT_EQ(full.bank, model.memoryBank());
+    EXPECT_EQ(full.bank.memory(2)->extensionValue("Dither"), "1");
+    EXPECT_EQ(full.bank.memory(2)->extensionValue("DitherSeed"), "99");
+    EXPECT_FALSE(full.bank.memory(1)->extensionValue("Dither").has_value());
+    // Memory 1 holds no dither: recalling it after memory 2 turns the dither off again.
+    GeneratorModel second('.');
+    firstStart(second);
+    second.takePresetFile(full);
+    ASSERT_TRUE(second.recall(2));
+    EXPECT_EQ(second.ditherSetup().mode, DitherMode::Tpdf);
+    EXPECT_EQ(second.ditherSetup().seed, 99u);
+    ASSERT_TRUE(second.recall(1));
+    EXPECT_EQ(second.ditherSetup().mode, DitherMode::Off);
+    EXPECT_EQ(second.ditherSetup().seed, 1u);
+
+    // A damaged extension refuses the file with a message, as a short file is refused.
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{6}}) {
+        std::vector<std::uint8_t> damaged(extended.begin(), extended.end() - long(cut));
+        const PresetFileContents contents = parsePresetFile(damaged);
+        EXPECT_EQ(contents.kind, PresetFileContents::Kind::Truncated) << cut;
+        EXPECT_NE(contents.message.find("Erweiterung"), std::string::npos) << cut;
     }
 }
 
