@@ -25,6 +25,7 @@ struct Signal {
     bool modulation;
     int crestIndex;
     bool alike = false; // both channels the same, without the phase offset
+    DitherMode dither = DitherMode::Off;
 };
 
 struct Format {
@@ -55,6 +56,7 @@ std::unique_ptr<SignalGenerator> prepare(const Signal& signal, const Format& for
     setup.bits = format.bits;
     setup.stereo = true;
     setup.rightPhaseDegrees = signal.alike ? 0.0 : 30.0;
+    setup.dither = {signal.dither, format.bits, 7};
     generator->prepareSignal(setup);
     return generator;
 }
@@ -93,6 +95,17 @@ const std::vector<Signal> kSignals = {
     {"square_alike", WaveFunction::Square, 1000, 1000, false, false, false, 0, true},
     {"triangular_alike", WaveFunction::Triangular, 1000, 1000, false, false, false, 0, true},
     {"sawtooth_alike", WaveFunction::Sawtooth, 1000, 1000, false, false, false, 0, true},
+    // The same signals with TPDF dither: beside their undithered rows, the dither's cost.
+    {"sine_tpdf", WaveFunction::Sine, 1000, 1000, false, false, false, 0, false,
+     DitherMode::Tpdf},
+    {"square_tpdf", WaveFunction::Square, 1000, 1000, false, false, false, 0, false,
+     DitherMode::Tpdf},
+    {"sine_tpdf_highpass", WaveFunction::Sine, 1000, 1000, false, false, false, 0, false,
+     DitherMode::TpdfHighPass},
+    {"log_sweep_20_20k_tpdf", WaveFunction::Sine, 20, 20000, true, true, false, 0, false,
+     DitherMode::Tpdf},
+    {"pink_1.42_tpdf", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 0, false,
+     DitherMode::Tpdf},
 };
 
 const std::vector<Format> kFormats = {

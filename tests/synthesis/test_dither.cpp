@@ -147,10 +147,12 @@ TEST(Dither, ChannelsOffAndSilenceStayExactZeros) {
         const bool rightQuiet = !c.rightOn || c.right == WaveFunction::Silence;
         bool leftMoves = false, rightMoves = false;
         for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-            if (leftQuiet)
+            if (leftQuiet) {
                 ASSERT_EQ(samples[i], 0);
-            if (rightQuiet)
+            }
+            if (rightQuiet) {
                 ASSERT_EQ(samples[i + 1], 0);
+            }
             leftMoves |= samples[i] != 0;
             rightMoves |= samples[i + 1] != 0;
         }
