@@ -9,7 +9,7 @@ DitherWord ditherWord(int ditherBits, int outputBits) {
     const int target = ditherBits < output ? (ditherBits == 16 ? 16 : output) : output;
     const double step = std::ldexp(1.0, output - target);
     const double maxSample = std::ldexp(1.0, output - 1) - 1.0;
-    return {step, std::floor(maxSample / step)};
+    return {step, 1.0 / step, std::floor(maxSample / step)};
 }
 
 void Ditherer::prepare(const DitherSetup& setup, int outputBits) {

@@ -34,8 +34,9 @@ constexpr std::uint64_t ditherStreamSeed(std::uint64_t seed, Channel ch) {
 
 // The target word's step in output samples and its largest value in steps.
 struct DitherWord {
-    double step = 1.0;  // 1, or 256 for 16 bits inside 24
-    double limit = 0.0; // the largest sample in steps, the output's limit over the step
+    double step = 1.0;        // 1, or 256 for 16 bits inside 24
+    double inverseStep = 1.0; // 1 / step, exact
+    double limit = 0.0;       // the largest sample in steps, the output's limit over the step
 };
 DitherWord ditherWord(int ditherBits, int outputBits);
 
@@ -63,7 +64,8 @@ public:
     // One value quantised to the target word with dither d: round(x / step + d), clipped,
     // times step. A broken value (NaN) gives 0.
     std::int32_t quantise(double x, double d) const {
-        return roundSampleInLine(x / word_.step + d, word_.limit) *
+        // The step is a power of two: multiplying by its inverse is the exact division.
+        return roundSampleInLine(x * word_.inverseStep + d, word_.limit) *
                static_cast<std::int32_t>(word_.step);
     }
 

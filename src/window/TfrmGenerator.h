@@ -294,6 +294,13 @@ public:
     void beginRename(int number);
     void endRename(int number);
     void PresetRecallAutostart1Click();
+    // The dither of the output word (Options menu): off, TPDF, TPDF high-pass, and whether it
+    // is for 16 bits also inside a 24-bit output.
+    void DitherOff1Click();
+    void DitherTpdf1Click();
+    void DitherTpdfHighPass1Click();
+    void Dither16Bits1Click();
+    void showDitherChecks();
     // Reads a preset file into the memories (older files through the controls), with the
     // messages the user sees; returns what the file held.
     quelmar::PresetFileContents::Kind LoadSettings(const QString& fileName);

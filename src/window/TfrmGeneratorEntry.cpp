@@ -131,7 +131,46 @@ void TfrmGenerator::showValueOf(Param param) {
         bar->setValue(value.number);
     } else if (param.field == Field::Autostart && PresetRecallAutostart1) {
         PresetRecallAutostart1->setChecked(value.number != 0);
+    } else if (param.field == Field::Dither || param.field == Field::DitherBits) {
+        showDitherChecks();
     }
+}
+
+// The dither entries carry check marks: one of the three modes, and the 16-bit word.
+void TfrmGenerator::showDitherChecks() {
+    const char* const modes[] = {"DitherOff1", "DitherTpdf1", "DitherTpdfHighPass1"};
+    const quelmar::DitherSetup dither = model_.ditherSetup();
+    for (int mode = 0; mode < int(std::size(modes)); ++mode) {
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(modes[mode]))) {
+            action->setCheckable(true);
+            action->setChecked(int(dither.mode) == mode);
+        }
+    }
+    if (auto* action = findChild<QAction*>(QStringLiteral("Dither16Bits1"))) {
+        action->setCheckable(true);
+        action->setChecked(dither.bits == 16);
+    }
+}
+
+void TfrmGenerator::DitherOff1Click() {
+    model_.selectItem({Field::Dither}, int(quelmar::DitherMode::Off));
+    showDitherChecks(); // the entry chosen again keeps its mark
+}
+
+void TfrmGenerator::DitherTpdf1Click() {
+    model_.selectItem({Field::Dither}, int(quelmar::DitherMode::Tpdf));
+    showDitherChecks(); // the entry chosen again keeps its mark
+}
+
+void TfrmGenerator::DitherTpdfHighPass1Click() {
+    model_.selectItem({Field::Dither}, int(quelmar::DitherMode::TpdfHighPass));
+    showDitherChecks(); // the entry chosen again keeps its mark
+}
+
+void TfrmGenerator::Dither16Bits1Click() {
+    // A 24-bit output dithered for 16 bits gives 16-bit samples; at 16 bits both are the same.
+    model_.setText({Field::DitherBits}, model_.ditherSetup().bits == 16 ? "24" : "16");
+    showDitherChecks();
 }
 
 void TfrmGenerator::valueChanged(Param param) {

@@ -47,6 +47,7 @@ void TfrmGenerator::createMainMenu() {
     buildMainMenu(*this);
     for (const char* companion : {"FreqSlider1", "FrequencyDisplay1", "WaveformDisplay1"})
         menuEntry(companion)->setCheckable(true);
+    showDitherChecks();
     menuEntry("MoreSoftware1")->setToolTip(QString::fromLatin1(SoftwarePage));
     connect(WaveDevice, &QComboBox::activated, this, &TfrmGenerator::WaveDeviceChange);
     new ClickableLabel(lblFS, [this] { lblFSClick(); });

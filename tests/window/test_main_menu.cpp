@@ -176,6 +176,30 @@ TEST(MainMenu, MenusFollowTheTableAndAnEarlierEntryKeepsASharedKey) {
     }
 }
 
+TEST(MainMenu, DitherEntriesSetTheModelsDitherAndCarryItsMarks) {
+    GeneratorWindow generator;
+    TfrmGenerator& window = *generator;
+    const auto marks = [&] {
+        QString shown;
+        for (const char* name :
+             {"DitherOff1", "DitherTpdf1", "DitherTpdfHighPass1", "Dither16Bits1"})
+            shown += window.menuEntry(name)->isChecked() ? '1' : '0';
+        return shown;
+    };
+    EXPECT_EQ(marks(), "1001") << "off, for 16 bits, as a new window starts";
+    window.menuEntry("DitherTpdfHighPass1")->trigger();
+    EXPECT_EQ(window.model().ditherSetup().mode, quelmar::DitherMode::TpdfHighPass);
+    EXPECT_EQ(marks(), "0011");
+    window.menuEntry("DitherTpdfHighPass1")->trigger(); // chosen again: stays chosen
+    EXPECT_EQ(marks(), "0011");
+    window.menuEntry("Dither16Bits1")->trigger();
+    EXPECT_EQ(window.model().ditherSetup().bits, 24);
+    EXPECT_EQ(marks(), "0010");
+    // A value set elsewhere (a recall, the bus) shows in the marks.
+    window.model().setByName("Dither", "1");
+    EXPECT_EQ(marks(), "0100");
+}
+
 TEST(MainMenu, DeviceListStartsWithTheSystemDefaultAndHandsTheChoiceToTheOutput) {
     GeneratorWindow generator;
     TfrmGenerator& window = *generator;
