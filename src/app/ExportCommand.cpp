@@ -2,8 +2,10 @@
 
 #include "app/StoredSettings.h"
 #include "model/WaveExport.h"
+#include "model/WaveFunctions.h"
 #include "storage/PresetFile.h"
 #include "storage/TextTable.h"
+#include "synthesis/Derivations.h"
 #include "synthesis/ReplacingFile.h"
 
 #include <algorithm>
@@ -155,6 +157,30 @@ bool loadPresetFile(GeneratorModel& model, const std::string& fileName,
     return false;
 }
 
+// The proposed wave-file name without ".wav", with the wave lists' captions.
+std::string proposedFileTitle(const GeneratorModel& model) {
+    constexpr ResId captions[] = {
+        ResId::WaveSine,      ResId::WaveSquare,     ResId::WaveTriangular,
+        ResId::WaveSawtooth,  ResId::WaveWhiteNoise, ResId::WavePinkNoise,
+        ResId::WaveSinePulse, ResId::WaveDiracPulse, ResId::WaveSilence};
+    std::array<std::string, 2> texts;
+    std::array<std::string, 2> crests;
+    for (Channel ch : kChannels) {
+        const int wave = model.channel(ch).waveForm;
+        const int crest = model.channel(ch).crestFactor;
+        texts[std::size_t(index(ch))] =
+            wave >= 0 && wave < int(std::size(captions))
+                ? std::string(programText(captions[std::size_t(wave)]))
+                : std::string(waveFunctionRow(wave) ? waveFunctionRow(wave)->name : "");
+        crests[std::size_t(index(ch))] =
+            crest >= 0 && crest < kCrestFactorCount ? kCrestFactorTexts[crest] : "";
+    }
+    std::string name = proposedWaveFileName(model.waveNameSettings(texts, crests));
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".wav") == 0)
+        name.resize(name.size() - 4);
+    return name;
+}
+
 const StoredSettingsSnapshot& emptyStore() {
     static const StoredSettingsSnapshot empty;
     return empty;
@@ -221,6 +247,8 @@ FrontLine parseFrontLine(const std::vector<std::string>& arguments) {
             continue;
         if (argument == "--") {
             optionsEnded = true;
+        } else if (argument == "--no-metadata" && exportGiven) {
+            line.exportOptions.metadata = false;
         } else if (argument == "--version") {
             line.action = FrontLine::Action::ShowVersion;
             return line;
@@ -246,7 +274,7 @@ FrontLine parseFrontLine(const std::vector<std::string>& arguments) {
 }
 
 int prepareExport(const ExportOptions& options, const ExportEnvironment& environment,
-                  GeneratorModel& model) {
+                  GeneratorModel& model, std::string* title) {
     const std::optional<CheckedOptions> checked = checkOptions(options, environment);
     if (!checked)
         return ExportBadRequest;
@@ -291,14 +319,25 @@ int prepareExport(const ExportOptions& options, const ExportEnvironment& environ
     // As the menu command does after its dialog: one pass, Repeat off for the writing.
     model.setCheck({Field::Loop}, false);
     model.prepareSignal();
+    if (title) {
+        const MemoryPreset* memory =
+            checked->recall ? model.memoryBank().memory(checked->memory) : nullptr;
+        *title = memory ? memory->text(PresetText::Name) : std::string();
+        if (title->empty())
+            *title = proposedFileTitle(model);
+    }
     return ExportWritten;
 }
 
 int runExport(const ExportOptions& options, const ExportEnvironment& environment) {
     GeneratorModel model(environment.decimalSeparator);
-    if (const int status = prepareExport(options, environment, model); status != ExportWritten)
+    WaveExportOptions fileOptions;
+    fileOptions.metadata = options.metadata;
+    if (const int status = prepareExport(options, environment, model, &fileOptions.title);
+        status != ExportWritten)
         return status;
-    const WaveWriteResult result = writeWaveFile(model, options.output, environment.cancel);
+    const WaveWriteResult result =
+        writeWaveFile(model, options.output, environment.cancel, fileOptions);
     using Status = WaveWriteResult::Status;
     switch (result.status) {
     case Status::Written:

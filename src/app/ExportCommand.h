@@ -2,7 +2,7 @@
 // The program's front: the part of the command line it answers without the window program, in
 // plain C++ (app/main.cpp). It writes wave files:
 //   quelmar --export OUT.wav [--preset FILE.qlm] [--memory N] [--rate HZ] [--bits 16|24]
-//                            [--set NAME=VALUE]...
+//                            [--set NAME=VALUE]... [--no-metadata]
 // and answers --version and --list-parameters; every other line goes to the window program.
 //
 // What an export starts from:
@@ -19,6 +19,8 @@
 // on standard error and leaves no partial file: status 1 when the preset file, the signal or
 // the target did not allow it, 2 for a value on the command line that is not allowed. SIGINT,
 // SIGTERM and SIGHUP end the writing as a cancel does, with 128 plus the signal's number.
+// The file says what it holds (model/WaveExport.h), named by the recalled memory's name or else
+// the proposed file name; --no-metadata writes the plain 44-byte header instead.
 
 #include "model/GeneratorModel.h"
 #include "synthesis/WaveFileWriter.h"
@@ -39,6 +41,7 @@ struct ExportOptions {
     std::string rate;
     std::string bits;
     std::vector<std::string> sets; // NAME=VALUE, in the command line's order
+    bool metadata = true;          // false: --no-metadata
 };
 
 struct FrontLine {
@@ -83,8 +86,9 @@ int runExport(const ExportOptions& options, const ExportEnvironment& environment
 
 // Everything an export does before it writes: `model` (made with the environment's separator)
 // left as it would be written. Returns ExportWritten, or the exit status with its line said.
+// `title`, when given, receives the name the file calls itself.
 int prepareExport(const ExportOptions& options, const ExportEnvironment& environment,
-                  GeneratorModel& model);
+                  GeneratorModel& model, std::string* title = nullptr);
 
 // --list-parameters: each parameter's name, its value after a reset and its meaning, one a line.
 std::string parameterListText();

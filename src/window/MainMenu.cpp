@@ -24,6 +24,8 @@ const MainMenuRow Rows[] = {
     {"File1", "N3", "-", nullptr, nullptr, nullptr},
     {"File1", "SaveWaveFile1", "Save Tone &As Wave File...", "Signal als Wave-Datei speichern",
      "Ctrl+T", &G::SaveWaveFile1Click},
+    {"File1", "WaveMetadata1", "Wave Files With &Metadata", "Wave-Dateien mit Metadaten", nullptr,
+     &G::WaveMetadata1Click},
     {"File1", "N4", "-", nullptr, nullptr, nullptr},
     {"File1", "LoadSweepSettings1", "&Load Presets", "Presets öffnen", "Ctrl+L",
      &G::LoadSweepSettings1Click},

@@ -185,6 +185,10 @@ void TfrmGenerator::createSwitches(QWidget* area) {
     SaveWaveFile1->setObjectName("SaveWaveFile1");
     OnOff1 = new QAction("On/Off", this);
     OnOff1->setObjectName("OnOff1");
+    WaveMetadata1 = new QAction("Wave Files With &Metadata", this);
+    WaveMetadata1->setObjectName("WaveMetadata1");
+    WaveMetadata1->setCheckable(true);
+    WaveMetadata1->setChecked(true);
 }
 
 void TfrmGenerator::fillPictureLists() {

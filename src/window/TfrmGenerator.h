@@ -103,6 +103,8 @@ public:
     // Menu entries whose enabled state the channel-on rule sets; the main menu takes them in.
     QAction* SaveWaveFile1;
     QAction* OnOff1;
+    // Checked (the default): exported wave files say what they hold; unchecked: the plain header.
+    QAction* WaveMetadata1;
 
     // Titles of the file dialogs the window opens (preset and script files, wave export).
     struct FileDialogTitles {
@@ -324,6 +326,7 @@ public:
     void resetAskedByUser();
 
     void SaveWaveFile1Click();
+    void WaveMetadata1Click() {}
     // Writes one pass of the prepared signal; the caller prepares it first.
     quelmar::WaveWriteResult WriteWaveData(const QString& fileName);
     QString proposedWaveFileName();

@@ -1,6 +1,7 @@
 // The wave export: one pass of the window's signal, computed by the same sample functions as
 // playback, written into a PCM wave file while a small progress window offers Cancel.
 #include "audio/TAudioOut.h"
+#include "model/WaveExport.h"
 #include "storage/ResourceText.h"
 #include "storage/WaveFileName.h"
 #include "synthesis/Derivations.h"
@@ -119,10 +120,8 @@ quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
     fConstLeftChange();
     fConstRightChange();
     QString problem;
-    const int channels = isStereo() ? 2 : 1;
     const quelmar::GeneratorValues& values = model_.generator().values();
-    const quelmar::WaveFormat format{channels, static_cast<std::uint32_t>(values.fs),
-                                     values.BytesPerFrame / channels * 8};
+    const quelmar::WaveFormat format = quelmar::exportFormat(model_);
     const auto frames = static_cast<std::uint64_t>(std::max<std::int64_t>(values.TotalSamples, 0));
     if (exportFrequenciesValid(problem))
         problem = QString::fromStdString(quelmar::WaveLayoutProblem(format, frames));
@@ -155,8 +154,19 @@ quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
         }
         return !(wait && wait->cancelRequested());
     };
+    // The file calls itself by the proposed name, whatever name the user gave it.
+    quelmar::WaveExportOptions options;
+    options.metadata = WaveMetadata1->isChecked();
+    QString title = proposedWaveFileName();
+    if (title.endsWith(QLatin1String(".wav")))
+        title.chop(4);
+    options.title = title.toStdString();
+    const quelmar::WaveMetadata metadata =
+        options.metadata ? quelmar::exportMetadata(model_, format, frames, options)
+                         : quelmar::WaveMetadata{};
     const quelmar::WaveWriteResult result =
-        quelmar::WriteWaveFile(fileName.toStdString(), format, frames, source, progress);
+        quelmar::WriteWaveFile(fileName.toStdString(), format, frames, source, progress, nullptr,
+                               options.metadata ? &metadata : nullptr);
     if (result.status == Status::Failed) {
         dialogs().error(resText(ResId::ProductName),
                         QStringLiteral("File Access Error, cannot write file.") +

@@ -5,6 +5,11 @@
 // (export_goldens.txt), and the model's files are held against those too, so a change of the
 // window or of the model that changes a file shows here.
 //
+// Both are written without metadata, in the plain 44-byte layout the sums were recorded from
+// (the metadata changes no sample; tests/app/test_wave_metadata.py reads it). Since then a data
+// chunk of odd length is followed by its pad byte, as RIFF wants: the sums are taken of the file
+// without it, after checking that it is there, zero, and counted in the RIFF size.
+//
 // To record the sums anew (only when a file is meant to change), run this program with
 // QUELMAR_RECORD_EXPORT_GOLDENS=FILE.
 //
@@ -63,9 +68,26 @@ std::string outcome(const WaveWriteResult& result, const QString& file) {
     QFile wave(file);
     if (!wave.open(QIODevice::ReadOnly))
         return "no file";
-    return QCryptographicHash::hash(wave.readAll(), QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
+    QByteArray bytes = wave.readAll();
+    if (bytes.size() < 44 || bytes.mid(36, 4) != "data")
+        return "not the plain layout";
+    const auto number = [&bytes](int at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
+               quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
+    };
+    const quint32 dataBytes = number(40);
+    const quint32 pad = dataBytes % 2;
+    if (quint64(bytes.size()) != 44 + quint64(dataBytes) + pad || number(4) != 36 + dataBytes + pad)
+        return "sizes do not match the file";
+    if (pad) {
+        if (bytes.back() != 0)
+            return "pad byte not zero";
+        bytes.chop(1);
+        const quint32 unpadded = 36 + dataBytes;
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = char(unpadded >> (8 * i));
+    }
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 // The edge cases, each set as typed into a window on a first start and stored as a memory.
@@ -254,6 +276,7 @@ WaveWriteResult exportThroughWindow(const ExportCase& c, int rate, int bits, con
     generator.StopAtOnce();
     generator.PrepareSignal();
     generator.generator().reseedNoise(kNoiseSeed);
+    generator.WaveMetadata1->setChecked(false);
     return generator.WriteWaveData(file);
 }
 
@@ -274,7 +297,9 @@ WaveWriteResult exportThroughModel(const ExportCase& c, int rate, int bits, char
     const int status = prepareExport(options, environment, model);
     EXPECT_EQ(status, ExportWritten) << said;
     model.generator().reseedNoise(kNoiseSeed);
-    return writeWaveFile(model, file.toStdString());
+    WaveExportOptions plain;
+    plain.metadata = false;
+    return writeWaveFile(model, file.toStdString(), nullptr, plain);
 }
 
 std::map<std::string, std::string> readGoldens(const char* file) {

@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -54,7 +57,39 @@ Bytes expectedFile(const WaveFormat& format, std::uint64_t frames) {
     for (std::uint64_t f = 0; f < frames; ++f)
         for (std::size_t b = 0; b < bytesPerFrame; ++b)
             bytes.push_back(patternByte(f, b));
+    if (frames * bytesPerFrame % 2 != 0)
+        bytes.push_back(0); // the data chunk's pad byte
     return bytes;
+}
+
+std::uint64_t numberAt(const Bytes& bytes, std::size_t at, int size) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i)
+        value |= std::uint64_t(bytes.at(at + std::size_t(i))) << (8 * i);
+    return value;
+}
+
+std::string textAt(const Bytes& bytes, std::size_t at, std::size_t size) {
+    return std::string(bytes.begin() + std::ptrdiff_t(at),
+                       bytes.begin() + std::ptrdiff_t(at + size));
+}
+
+// The chunks of a header (or of a LIST's body), id and offset of the body, in file order.
+struct Chunk {
+    std::string id;
+    std::size_t body;
+    std::uint64_t size;
+};
+std::vector<Chunk> chunksOf(const Bytes& bytes, std::size_t from, std::size_t to) {
+    std::vector<Chunk> chunks;
+    for (std::size_t at = from; at + 8 <= to;) {
+        Chunk chunk{textAt(bytes, at, 4), at + 8, numberAt(bytes, at + 4, 4)};
+        chunks.push_back(chunk);
+        if (chunk.id == "data")
+            break;
+        at = chunk.body + chunk.size + chunk.size % 2;
+    }
+    return chunks;
 }
 
 Bytes readFile(const fs::path& path) {
@@ -148,37 +183,182 @@ TEST(WaveHeader, IsWrittenByteByByte) {
     }
 }
 
-TEST(WaveHeader, RefusesWhatTheFormatCannotHold) {
+TEST(WaveHeader, StoresAnyLengthAsRiffOrRf64AndRefusesOnlyFormats) {
     struct Case {
         const char* what;
         WaveFormat format;
         std::uint64_t frames;
-        bool storable;
+        enum { Riff, Rf64, Refused } layout;
     };
-    const std::uint64_t stereo24Limit = kMaxWaveDataBytes / 6;
+    // The largest plain file: RIFF size = 36 + data bytes (+ the pad byte) <= 2^32 - 1.
+    const std::uint64_t stereo24Limit = (kMaxRiffChunkBytes - 36) / 6;
     const Case cases[] = {
-        {"largest stereo 24-bit file", {2, 384000, 24}, stereo24Limit, true},
-        {"one frame beyond the RIFF limit", {2, 384000, 24}, stereo24Limit + 1, false},
-        {"a day at 384 kHz", {2, 384000, 24}, 86400ull * 384000, false},
-        {"more frames than 32 bits count", {1, 44100, 16}, 0x100000000ull, false},
-        {"an empty file", {2, 44100, 16}, 0, true},
-        {"three channels", {3, 44100, 16}, 100, false},
-        {"8 bits", {1, 44100, 8}, 100, false},
-        {"no sampling rate", {2, 0, 16}, 100, false},
-        {"byte rate beyond 32 bits", {2, 0xFFFFFFFFu / 4 + 1, 16}, 100, false},
+        {"largest stereo 24-bit RIFF file", {2, 384000, 24}, stereo24Limit, Case::Riff},
+        {"one frame beyond it", {2, 384000, 24}, stereo24Limit + 1, Case::Rf64},
+        {"35 minutes at 384 kHz, 24 bits, stereo",
+         {2, 384000, 24},
+         35ull * 60 * 384000,
+         Case::Rf64},
+        {"a day at 384 kHz", {2, 384000, 24}, 86400ull * 384000, Case::Rf64},
+        {"more frames than 32 bits count", {1, 44100, 16}, 0x100000000ull, Case::Rf64},
+        {"more float frames than 32 bits count", {1, 44100, 32, true}, 0x100000000ull, Case::Rf64},
+        {"an empty file", {2, 44100, 16}, 0, Case::Riff},
+        {"three channels", {3, 44100, 16}, 100, Case::Refused},
+        {"8 bits", {1, 44100, 8}, 100, Case::Refused},
+        {"16-bit float", {1, 44100, 16, true}, 100, Case::Refused},
+        {"no sampling rate", {2, 0, 16}, 100, Case::Refused},
+        {"byte rate beyond 32 bits", {2, 0xFFFFFFFFu / 4 + 1, 16}, 100, Case::Refused},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const std::string problem = WaveLayoutProblem(c.format, c.frames);
-        EXPECT_EQ(problem.empty(), c.storable) << c.what << ": " << problem;
-        if (c.storable) {
-            const WaveHeader header = MakeWaveHeader(c.format, c.frames);
-            const std::uint64_t riffSize = header[4] | header[5] << 8 | header[6] << 16 |
-                                           static_cast<std::uint64_t>(header[7]) << 24;
-            EXPECT_EQ(riffSize, c.frames * c.format.bytesPerFrame() + 36) << c.what;
+        EXPECT_EQ(problem.empty(), c.layout != Case::Refused) << problem;
+        if (c.layout == Case::Refused) {
+            EXPECT_THROW(MakeWaveHeader(c.format, c.frames), std::invalid_argument);
+            continue;
+        }
+        const std::uint64_t dataBytes = c.frames * std::uint64_t(c.format.bytesPerFrame());
+        const std::uint64_t pad = dataBytes % 2;
+        const Bytes header = MakeWaveHeader(c.format, c.frames);
+        const std::uint64_t fileBytes = header.size() + dataBytes + pad;
+        const std::vector<Chunk> chunks = chunksOf(header, 12, header.size());
+        ASSERT_FALSE(chunks.empty());
+        EXPECT_EQ(chunks.back().id, "data");
+        EXPECT_EQ(chunks.back().body, header.size());
+        if (c.layout == Case::Riff) {
+            EXPECT_EQ(textAt(header, 0, 4), "RIFF");
+            EXPECT_EQ(numberAt(header, 4, 4), fileBytes - 8);
+            EXPECT_EQ(chunks.back().size, dataBytes);
         } else {
-            EXPECT_THROW(MakeWaveHeader(c.format, c.frames), std::invalid_argument) << c.what;
+            // ds64 first, then the plain chunks; every 32-bit size that cannot hold its value
+            // says 0xFFFFFFFF and the 64-bit ones hold the truth.
+            EXPECT_EQ(textAt(header, 0, 4), "RF64");
+            EXPECT_EQ(numberAt(header, 4, 4), 0xFFFFFFFFu);
+            ASSERT_EQ(chunks[0].id, "ds64");
+            EXPECT_EQ(chunks[0].size, 28u);
+            EXPECT_EQ(numberAt(header, chunks[0].body, 8), fileBytes - 8);
+            EXPECT_EQ(numberAt(header, chunks[0].body + 8, 8), dataBytes);
+            EXPECT_EQ(numberAt(header, chunks[0].body + 16, 8), c.frames);
+            EXPECT_EQ(numberAt(header, chunks[0].body + 24, 4), 0u);
+            EXPECT_EQ(chunks[1].id, "fmt ");
+            EXPECT_EQ(chunks.back().size, 0xFFFFFFFFu);
         }
     }
+}
+
+// With metadata the ds64 chunk's place is held by a JUNK chunk, first after "WAVE" where RF64
+// readers look for ds64: a file that grows past 4 GiB changes only the words that say so.
+TEST(WaveHeader, MetadataReservesTheDs64PlaceAndCarriesNamesValuesAndCues) {
+    WaveMetadata metadata;
+    metadata.name = "Gleitsinus 20 Hz – 20 kHz"; // odd length in UTF-8 bytes with its zero
+    metadata.software = "Quelmar 9.8.7";
+    metadata.created = "2026-12-14";
+    metadata.comment = "fInitLeft=20\nfFinalLeft=20000\n";
+    metadata.description = std::string(300, 'd'); // longer than the field
+    metadata.originator = "Quelmar";
+    metadata.originationDate = "2026-12-14";
+    metadata.originationTime = "02:03:04";
+    metadata.codingHistory = "A=PCM,F=48000,W=24,M=stereo,T=Quelmar 9.8.7\r\n";
+    metadata.cues = {{0, 48000, "L sweep 20 Hz to 20000 Hz"},
+                     {12345, 0, "L 100 Hz"},
+                     {47999, 0, "L sweep end"},
+                     {0x100000000ull, 0, "beyond what a cue can say"}};
+    const WaveFormat format{2, 48000, 24};
+    const std::uint64_t smallFrames = 48000;
+    const std::uint64_t hugeFrames = 35ull * 60 * 384000; // past 4 GiB at any rate
+    const Bytes riff = MakeWaveHeader(format, smallFrames, &metadata);
+    const Bytes rf64 = MakeWaveHeader(format, hugeFrames, &metadata);
+    ASSERT_EQ(riff.size(), rf64.size());
+    ASSERT_EQ(riff.size() % 2, 0u);
+
+    const std::vector<Chunk> chunks = chunksOf(riff, 12, riff.size());
+    std::vector<std::string> ids;
+    for (const Chunk& chunk : chunks)
+        ids.push_back(chunk.id);
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"JUNK", "fmt ", "bext", "LIST", "cue ", "LIST", "data"}));
+    EXPECT_EQ(numberAt(riff, 4, 4), riff.size() - 8 + smallFrames * 6);
+    EXPECT_EQ(chunks[0].size, kDs64ChunkBytes - 8);
+
+    // Only the RIFF id and size, the ds64 chunk and the data size differ.
+    for (std::size_t i = 0; i < riff.size(); ++i) {
+        const bool sizeWord =
+            i < 8 || (i >= chunks[0].body - 8 && i < chunks[0].body + 28) || i >= riff.size() - 4;
+        if (!sizeWord) {
+            EXPECT_EQ(riff[i], rf64[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(textAt(rf64, 0, 4), "RF64");
+    EXPECT_EQ(textAt(rf64, 12, 4), "ds64");
+    EXPECT_EQ(numberAt(rf64, 20 + 8, 8), hugeFrames * 6);
+
+    // bext: fixed fields (the description cut to its 256 bytes), version 1, coding history.
+    const std::size_t bext = chunks[2].body;
+    EXPECT_EQ(textAt(riff, bext, 256), std::string(256, 'd'));
+    EXPECT_EQ(textAt(riff, bext + 256, 8), std::string("Quelmar\0", 8));
+    EXPECT_EQ(textAt(riff, bext + 320, 10), "2026-12-14");
+    EXPECT_EQ(textAt(riff, bext + 330, 8), "02:03:04");
+    EXPECT_EQ(numberAt(riff, bext + 346, 2), 1u);
+    EXPECT_EQ(textAt(riff, bext + 602, chunks[2].size - 602), metadata.codingHistory);
+
+    // LIST/INFO: each text zero-terminated, each chunk padded to even length.
+    const Chunk& info = chunks[3];
+    EXPECT_EQ(textAt(riff, info.body, 4), "INFO");
+    std::map<std::string, std::string> texts;
+    for (const Chunk& text : chunksOf(riff, info.body + 4, info.body + info.size))
+        texts[text.id] = textAt(riff, text.body, text.size);
+    EXPECT_EQ(texts["INAM"], metadata.name + '\0');
+    EXPECT_EQ(texts["ISFT"], metadata.software + '\0');
+    EXPECT_EQ(texts["ICRD"], metadata.created + '\0');
+    EXPECT_EQ(texts["ICMT"], metadata.comment + '\0');
+
+    // cue: the three points a cue can hold, numbered from 1, at their frames in the data chunk.
+    const std::size_t cue = chunks[4].body;
+    ASSERT_EQ(numberAt(riff, cue, 4), 3u);
+    const std::uint64_t frames[] = {0, 12345, 47999};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t point = cue + 4 + 24 * i;
+        EXPECT_EQ(numberAt(riff, point, 4), i + 1);
+        EXPECT_EQ(numberAt(riff, point + 4, 4), frames[i]);
+        EXPECT_EQ(textAt(riff, point + 8, 4), "data");
+        EXPECT_EQ(numberAt(riff, point + 20, 4), frames[i]);
+    }
+    // LIST/adtl: a label for each point, a region for the first.
+    const Chunk& adtl = chunks[5];
+    EXPECT_EQ(textAt(riff, adtl.body, 4), "adtl");
+    std::vector<std::string> notes;
+    for (const Chunk& note : chunksOf(riff, adtl.body + 4, adtl.body + adtl.size)) {
+        if (note.id == "labl")
+            notes.push_back("labl " + std::to_string(numberAt(riff, note.body, 4)) + " " +
+                            textAt(riff, note.body + 4, note.size - 4));
+        else
+            notes.push_back(note.id + " " + std::to_string(numberAt(riff, note.body, 4)) + " " +
+                            std::to_string(numberAt(riff, note.body + 4, 4)) + " " +
+                            textAt(riff, note.body + 8, 4));
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         std::string("labl 1 L sweep 20 Hz to 20000 Hz") + '\0',
+                         "ltxt 1 48000 rgn ",
+                         std::string("labl 2 L 100 Hz") + '\0',
+                         std::string("labl 3 L sweep end") + '\0',
+                     }));
+}
+
+TEST(WaveHeader, FloatSamplesCarryTheirTagAndAFactChunk) {
+    const Bytes header = MakeWaveHeader({2, 96000, 32, true}, 1001);
+    const std::vector<Chunk> chunks = chunksOf(header, 12, header.size());
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[0].id, "fmt ");
+    EXPECT_EQ(chunks[0].size, 18u);
+    EXPECT_EQ(numberAt(header, chunks[0].body, 2), 3u);          // IEEE float
+    EXPECT_EQ(numberAt(header, chunks[0].body + 8, 4), 768000u); // bytes per second
+    EXPECT_EQ(numberAt(header, chunks[0].body + 12, 2), 8u);     // block alignment
+    EXPECT_EQ(numberAt(header, chunks[0].body + 14, 2), 32u);
+    EXPECT_EQ(numberAt(header, chunks[0].body + 16, 2), 0u); // no extension
+    EXPECT_EQ(chunks[1].id, "fact");
+    EXPECT_EQ(numberAt(header, chunks[1].body, 4), 1001u);
+    EXPECT_EQ(chunks[2].id, "data");
+    EXPECT_EQ(chunks[2].size, 8008u);
 }
 
 TEST_F(WaveFileTest, WritesHeaderAndEveryFrameInOrder) {
@@ -190,6 +370,7 @@ TEST_F(WaveFileTest, WritesHeaderAndEveryFrameInOrder) {
         {{2, 44100, 16}, 25000}, // a last block shorter than the others
         {{1, 48000, 24}, 20000}, // whole blocks only
         {{2, 384000, 24}, 7},    // shorter than one block
+        {{1, 44100, 24}, 10001}, // an odd data chunk: a pad byte follows
         {{1, 8000, 16}, 0},      // a header and nothing else
     };
     for (const auto& c : cases) {
@@ -313,20 +494,53 @@ TEST_F(WaveFileTest, ACancelFlagSetWhileWritingCancelsAtTheNextBlock) {
 }
 
 TEST_F(WaveFileTest, RefusalTouchesNothing) {
-    const fs::path path = folder_ / "huge.wav";
+    const fs::path path = folder_ / "three.wav";
     writeText(path, kOldContent);
     bool sourceCalled = false;
     const WaveWriteResult result =
-        WriteWaveFile(path, {2, 384000, 24}, 86400ull * 384000,
+        WriteWaveFile(path, {3, 48000, 24}, 1000,
                       [&](std::uint64_t, std::span<std::uint8_t>) { sourceCalled = true; });
     EXPECT_EQ(result.status, Status::Refused);
-    EXPECT_NE(result.message.find("at most"), std::string::npos) << result.message;
-    // Exact counts: just beyond the limit, rounded figures would read the same on both sides.
-    const std::string justBeyond = WaveLayoutProblem({2, 384000, 24}, kMaxWaveDataBytes / 6 + 1);
-    EXPECT_NE(justBeyond.find("4294967262 bytes"), std::string::npos) << justBeyond;
-    EXPECT_NE(justBeyond.find("4294967259 bytes"), std::string::npos) << justBeyond;
+    EXPECT_NE(result.message.find("one or two channels"), std::string::npos) << result.message;
     EXPECT_FALSE(sourceCalled);
     expectFolderAsBefore(path, true);
+}
+
+// A file past 4 GiB whose size no seek could mend afterwards: into a pipe, header first. The
+// reader counts the bytes and keeps the header; the disk is not used.
+TEST_F(WaveFileTest, APipeGetsAnRf64FileBeyond4GiB) {
+    const fs::path fifo = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const WaveFormat format{2, 384000, 24};
+    const std::uint64_t frames = (0x100000000ull + 6 * 100001) / 6; // a little over 4 GiB
+    const Bytes expectedHeader = MakeWaveHeader(format, frames);
+
+    Bytes head;
+    std::uint64_t received = 0;
+    std::thread reader([&] {
+        std::FILE* in = std::fopen(fifo.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::vector<char> chunk(1 << 20);
+        std::size_t got;
+        while ((got = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+            if (head.size() < expectedHeader.size())
+                head.insert(head.end(), chunk.begin(),
+                            chunk.begin() +
+                                std::ptrdiff_t(std::min(got, expectedHeader.size() - head.size())));
+            received += got;
+        }
+        std::fclose(in);
+    });
+    const WaveWriteResult result =
+        WriteWaveFile(fifo, format, frames, [](std::uint64_t, std::span<std::uint8_t> bytes) {
+            std::fill(bytes.begin(), bytes.end(), std::uint8_t(0x55));
+        });
+    reader.join();
+    ASSERT_EQ(result.status, Status::Written) << result.message;
+    EXPECT_EQ(head, expectedHeader);
+    EXPECT_EQ(textAt(head, 0, 4), "RF64");
+    EXPECT_EQ(received, expectedHeader.size() + frames * 6);
+    EXPECT_EQ(numberAt(head, 20, 8), received - 8);
 }
 
 // Lets this process write at most `bytes` into any file, so a write fails part way the way a
