@@ -87,29 +87,55 @@ protected:
     QTemporaryDir dir_;
 };
 
+// With the menu's "Wave-Dateien mit Metadaten" checked (as it starts) the file says what it holds
+// in front of its samples; unchecked, it has the plain 44-byte header. The samples are the same.
 TEST_F(WaveExportFile, OnePassInTheOutputFormatIsWritten) {
-    GeneratorWindow window;
-    window->Duration->setText("1");
-    window->Loop->setChecked(true);
-    window.dialogs().answerFile(path("Ton.wav"));
-    window->SaveWaveFile1Click();
+    QByteArray samples[2];
+    for (const bool metadata : {true, false}) {
+        SCOPED_TRACE(metadata ? "with metadata" : "plain");
+        GeneratorWindow window;
+        QAction* entry = window->menuEntry("WaveMetadata1");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isCheckable());
+        EXPECT_TRUE(entry->isChecked());
+        EXPECT_EQ(entry->text(), QString::fromUtf8("Wave-Dateien mit Metadaten"));
+        if (!metadata)
+            entry->trigger();
+        EXPECT_EQ(entry->isChecked(), metadata);
+        window->Duration->setText("1");
+        window->Loop->setChecked(true);
+        window.dialogs().answerFile(path("Ton.wav"));
+        window->SaveWaveFile1Click();
 
-    QFile file(path("Ton.wav"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_EQ(bytes.size(), 44 + 88200); // 1 s mono 16 bit at 44100 Hz
-    EXPECT_EQ(bytes.left(4), "RIFF");
-    const auto le32 = [&bytes](int at) {
-        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
-               quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
-    };
-    EXPECT_EQ(le32(4), 88200u + 36u);
-    EXPECT_EQ(le32(24), 44100u);
-    EXPECT_EQ(le32(40), 88200u);
-    EXPECT_TRUE(window->Loop->isChecked());
-    EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(window->waitWindow()->isVisible());
-    EXPECT_EQ(window.dialogs().asked().size(), 1u); // the save dialog only
+        QFile file(path("Ton.wav"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype dataAt = bytes.indexOf("data") + 8;
+        ASSERT_EQ(bytes.size(), dataAt + 88200); // 1 s mono 16 bit at 44100 Hz
+        EXPECT_EQ(dataAt == 44, !metadata);
+        EXPECT_EQ(bytes.left(4), "RIFF");
+        const auto le32 = [&bytes](qsizetype at) {
+            return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 |
+                   quint32(quint8(bytes[at + 2])) << 16 | quint32(quint8(bytes[at + 3])) << 24;
+        };
+        EXPECT_EQ(le32(4), quint32(bytes.size() - 8));
+        EXPECT_EQ(le32(dataAt - 4), 88200u);
+        EXPECT_EQ(le32(bytes.indexOf("fmt ") + 12), 44100u);
+        // The file calls itself by the proposed name.
+        const QByteArray name = window->proposedWaveFileName().chopped(4).toUtf8();
+        const qsizetype inam = bytes.indexOf("INAM");
+        EXPECT_EQ(inam >= 0, metadata);
+        if (metadata) {
+            EXPECT_EQ(le32(inam + 4), quint32(name.size() + 1));
+            EXPECT_EQ(bytes.mid(inam + 8, name.size() + 1), name + '\0');
+        }
+        samples[metadata ? 0 : 1] = bytes.mid(dataAt);
+        EXPECT_TRUE(window->Loop->isChecked());
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_FALSE(window->waitWindow()->isVisible());
+        EXPECT_EQ(window.dialogs().asked().size(), 1u); // the save dialog only
+    }
+    EXPECT_EQ(samples[0], samples[1]);
 }
 
 TEST_F(WaveExportFile, CancelLeavesNoFile) {
