@@ -65,25 +65,48 @@ struct WaveHeader {
     quint32 rate = 0;
     int bits = 0;
     quint32 dataBytes = 0;
+    qint64 dataAt = 0; // where the samples start
     qint64 fileBytes = 0;
+    bool metadata = false; // the file says what it holds (LIST/INFO)
+    // The size a file of this data chunk has: the chunks before it, the samples, the pad byte.
+    qint64 expectedFileBytes() const { return dataAt + dataBytes + dataBytes % 2; }
 };
 
+// The format and data chunks, wherever they lie among the others.
 WaveHeader headerOfBytes(const QByteArray& bytes) {
     WaveHeader header;
-    if (bytes.size() < 44)
-        return header;
-    const auto le = [&bytes](int at, int size) {
+    const auto le = [&bytes](qsizetype at, int size) {
         quint32 value = 0;
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size && at + i < bytes.size(); ++i)
             value |= quint32(quint8(bytes[at + i])) << (8 * i);
         return value;
     };
-    header.channels = int(le(22, 2));
-    header.rate = le(24, 4);
-    header.bits = int(le(34, 2));
-    header.dataBytes = le(40, 4);
+    if (bytes.size() < 44 || bytes.left(4) != "RIFF")
+        return header;
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = le(at + 4, 4);
+        if (id == "fmt ") {
+            header.channels = int(le(at + 10, 2));
+            header.rate = le(at + 12, 4);
+            header.bits = int(le(at + 22, 2));
+        } else if (id == "LIST" && bytes.mid(at + 8, 4) == "INFO") {
+            header.metadata = true;
+        } else if (id == "data") {
+            header.dataBytes = size;
+            header.dataAt = at + 8;
+            break;
+        }
+        at += 8 + size + size % 2;
+    }
     header.fileBytes = bytes.size();
     return header;
+}
+
+// The samples of a file, without the chunks around them (those carry the time of the export).
+QByteArray samplesOf(const QByteArray& bytes) {
+    const WaveHeader header = headerOfBytes(bytes);
+    return bytes.mid(header.dataAt, header.dataBytes);
 }
 
 QByteArray contentsOf(const QString& path) {
@@ -180,7 +203,8 @@ TEST_F(HeadlessExport, EachExamplePresetGivesAWaveFileOfItsLength) {
         EXPECT_EQ(header.bits, bits);
         // Every example lasts 10 s.
         EXPECT_EQ(header.dataBytes, quint32(10 * rate * row.channels * bits / 8));
-        EXPECT_EQ(header.fileBytes, 44 + qint64(header.dataBytes));
+        EXPECT_EQ(header.fileBytes, header.expectedFileBytes());
+        EXPECT_TRUE(header.metadata);
     }
     // Nothing was stored: the settings folder holds no store.
     EXPECT_FALSE(settings_.fileExists());
@@ -231,7 +255,7 @@ TEST_F(HeadlessExport, EachFailureSaysOneLineAndLeavesNothing) {
     };
     const QString out = path("out.wav");
     const QString examples = shipped("Beispiele.qlm");
-    const QString tooLong = longPreset(4, "3000");
+    const QString tooLong = longPreset(4, "1e15");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.qlm")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(path("fehlt/out.wav"), path("dangling.wav")));
     const QStringList present = leftovers(dir_.path());
@@ -263,11 +287,12 @@ TEST_F(HeadlessExport, EachFailureSaysOneLineAndLeavesNothing) {
          {"--export", path("dangling.wav")},
          1,
          "cannot write"},
-        {"more than a wave file holds",
+        // (Any length is written: past 4 GiB as RF64.)
+        {"a duration no pass can count",
          {"--export", out, "--preset", tooLong, "--memory", "4", "--rate", "384000", "--bits",
           "24"},
          1,
-         "6912000000 bytes of samples, but a wave file holds at most 4294967259 bytes"},
+         QString::fromUtf8("\" ergibt kein Signal. Es wurde keine Wave-Datei")},
         // A refused command line adds the usage hint, and needs no display either.
         {"an empty preset name",
          {"--export", out, "--preset", ""},
@@ -344,7 +369,8 @@ TEST_F(HeadlessExport, WritesWhereverOutLeads) {
         const WaveHeader header = headerOfBytes(bytes);
         // The first start's set-up: 10 s of mono at 44100 Hz and 16 bits.
         EXPECT_EQ(header.dataBytes, 10u * 44100u * 2u);
-        EXPECT_EQ(header.fileBytes, 44 + qint64(header.dataBytes));
+        EXPECT_EQ(header.fileBytes, header.expectedFileBytes());
+        EXPECT_TRUE(header.metadata);
         if (!c.arrivesIn.isEmpty()) {
             EXPECT_TRUE(result.output.isEmpty());
         }
@@ -373,11 +399,11 @@ TEST_F(HeadlessExport, SetValuesNeedNoPresetAndApplyInTheTablesOrder) {
     const Run second = run(QStringList{"--export", path("b.wav")} + base +
                            QStringList{"--set", "amplitudeleft=-20"});
     ASSERT_EQ(second.exitCode, 0) << second.errors.toStdString();
-    EXPECT_EQ(contentsOf(path("a.wav")), contentsOf(path("b.wav")));
+    EXPECT_EQ(samplesOf(contentsOf(path("a.wav"))), samplesOf(contentsOf(path("b.wav"))));
     // A value that changes the signal changes the file.
     const Run louder = run(QStringList{"--export", path("c.wav")} + base);
     ASSERT_EQ(louder.exitCode, 0) << louder.errors.toStdString();
-    EXPECT_NE(contentsOf(path("c.wav")), contentsOf(path("a.wav")));
+    EXPECT_NE(samplesOf(contentsOf(path("c.wav"))), samplesOf(contentsOf(path("a.wav"))));
     // After a preset: memory 4 of the examples is a stereo pair; its right channel goes off.
     const Run afterPreset =
         run({"--export", path("d.wav"), "--preset", shipped("Beispiele.qlm"), "--memory", "4",
@@ -386,7 +412,7 @@ TEST_F(HeadlessExport, SetValuesNeedNoPresetAndApplyInTheTablesOrder) {
     const QByteArray stereo = contentsOf(path("d.wav"));
     ASSERT_EQ(headerOfBytes(stereo).channels, 2);
     ASSERT_EQ(headerOfBytes(stereo).dataBytes, 4410u * 4u);
-    for (qsizetype at = 44 + 2; at + 2 <= stereo.size(); at += 4)
+    for (qsizetype at = headerOfBytes(stereo).dataAt + 2; at + 2 <= stereo.size(); at += 4)
         ASSERT_EQ(stereo.mid(at, 2), QByteArray(2, '\0')) << "a right sample at byte " << at;
     EXPECT_FALSE(settings_.fileExists());
 }

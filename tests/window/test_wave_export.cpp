@@ -168,7 +168,9 @@ TEST_F(WaveExportFile, RefusedAndFailedExportsSayWhyAndLeaveNoFile) {
          QString::fromUtf8("Die Frequenz des linken Kanals ist ungültig")},
         {"frequency above half the rate", "30000", "1", "b.wav", Status::Refused,
          QString::fromUtf8("Die Frequenz des linken Kanals ist ungültig")},
-        {"beyond the RIFF size limit", "1000", "30000", "c.wav", Status::Refused, "4"},
+        // (A file past 4 GiB is written as RF64 now: synthesis_wavefile writes one to a pipe.)
+        {"a duration beyond what a pass counts", "1000", "1e15", "c.wav", Status::Refused,
+         QString::fromUtf8("Die Dauer \"1e15\" ergibt kein Signal")},
         {"a folder that does not exist", "1000", "1", "missing/d.wav", Status::Failed,
          "File Access Error, cannot write file."},
     };
