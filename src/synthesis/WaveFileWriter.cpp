@@ -23,7 +23,10 @@ class ChunkWriter {
 public:
     WaveHeader bytes;
 
-    void id(const char (&text)[5]) { bytes.insert(bytes.end(), text, text + 4); }
+    void id(const char (&text)[5]) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(text[i]));
+    }
     void number(std::uint64_t value, int size) {
         for (int i = 0; i < size; ++i)
             bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -181,9 +184,8 @@ WaveHeader MakeWaveHeader(const WaveFormat& format, std::uint64_t frameCount,
 
     // Everything between "WAVE" and the data chunk's header; the ds64 chunk's place (a JUNK
     // chunk with metadata) is reserved first, where RF64 readers look for it.
-    ChunkWriter chunks;
     const auto chunksWith = [&](bool ds64) {
-        chunks.bytes.clear();
+        ChunkWriter chunks;
         if (ds64 || metadata) {
             const std::size_t start = chunks.begin(ds64 ? "ds64" : "JUNK");
             chunks.bytes.resize(chunks.bytes.size() + kDs64ChunkBytes - 8);
@@ -201,14 +203,15 @@ WaveHeader MakeWaveHeader(const WaveFormat& format, std::uint64_t frameCount,
             writeInfoList(chunks, *metadata);
             writeCues(chunks, metadata->cues);
         }
+        return chunks;
     };
-    chunksWith(false);
+    ChunkWriter chunks = chunksWith(false);
     const auto riffBytes = [&] {
         return 4 + chunks.bytes.size() + 8 + dataBytes + WaveTrailerSize(format, frameCount);
     };
     const bool rf64 = riffBytes() > kMaxRiffChunkBytes || dataBytes > kMaxRiffChunkBytes;
     if (rf64)
-        chunksWith(true);
+        chunks = chunksWith(true);
 
     ChunkWriter out;
     out.id(rf64 ? "RF64" : "RIFF");
