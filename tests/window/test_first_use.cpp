@@ -31,10 +31,14 @@ quint32 waveRate(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray header = file.read(28);
+    // The format chunk follows the metadata's reserved chunk, so it is looked up by its id.
+    const QByteArray header = file.read(512);
+    const qsizetype format = header.indexOf("fmt ");
+    if (format < 0 || header.size() < format + 16)
+        return 0;
     quint32 rate = 0;
     for (int i = 0; i < 4; ++i)
-        rate |= quint32(quint8(header[24 + i])) << (8 * i);
+        rate |= quint32(quint8(header[format + 12 + i])) << (8 * i);
     return rate;
 }
 
