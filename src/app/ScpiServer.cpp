@@ -1,7 +1,6 @@
 #include "app/ScpiServer.h"
 
 #include "audio/OutputSettings.h"
-#include "storage/LevelCalibration.h"
 #include "storage/ResourceText.h"
 #include "window/GeneratorMessages.h"
 #include "window/TfrmGenerator.h"
@@ -42,20 +41,17 @@ public:
     void trigger() override { generator_.btnONClick(); }
     void recall(int number) override { generator_.WndProc(MsgMemoryPreset, 0, number); }
     std::optional<double> fullScaleVolts(Channel channel) const override {
-        return storedFullScaleVolts(device(), channel, rate());
+        return generator_.fullScaleVoltsInUse(channel);
     }
     bool setFullScaleVolts(Channel channel, double volts, std::string& problem) override {
         QString reason;
-        if (storeFullScaleVolts(device(), channel, rate(), volts, reason))
+        if (generator_.storeFullScaleVoltsInUse(channel, volts, reason))
             return true;
         problem = reason.toStdString();
         return false;
     }
 
 private:
-    QString device() const { return generator_.WaveDevice->currentText(); }
-    int rate() const { return generator_.currentOutputSettings().samplingRate(); }
-
     TfrmGenerator& generator_;
     const ScpiServer& server_;
 };

@@ -1,5 +1,6 @@
 #include "model/GeneratorModel.h"
 
+#include "model/Levels.h"
 #include "model/WaveFunctions.h"
 #include "synthesis/Cleanup.h"
 #include "synthesis/Derivations.h"
@@ -43,6 +44,8 @@ int listLengthOf(Field field) {
         return 10001;
     case Field::Dither:
         return kDitherModeCount;
+    case Field::LevelUnit:
+        return kLevelUnitItems;
     default:
         return INT32_MAX;
     }
@@ -146,6 +149,8 @@ int* GeneratorModel::itemField(Param param) {
         return &c.modFunction;
     case Field::CrestFactor:
         return &c.crestFactor;
+    case Field::LevelUnit:
+        return &c.levelUnit;
     case Field::Mono:
         return &wide_.mono;
     case Field::WaveDevice:
@@ -731,6 +736,12 @@ void GeneratorModel::store(int number) {
     MemoryPreset* memory = bank_.memory(number);
     if (!memory)
         return;
+    storeInto(*memory);
+    presetsChanged_ = true;
+}
+
+void GeneratorModel::storeInto(MemoryPreset& record) const {
+    MemoryPreset* memory = &record;
     for (const Param& param : allParams()) {
         const ParameterRow& row = parameterRow(param.field);
         const std::uint16_t slot =
@@ -761,7 +772,6 @@ void GeneratorModel::store(int number) {
         }
         }
     }
-    presetsChanged_ = true;
 }
 
 void GeneratorModel::recallRecord(const MemoryPreset& record, bool wholeRecord) {
@@ -946,6 +956,7 @@ bool GeneratorModel::loadSettings(const SettingsSource& source) {
         case Field::ModFunction:
         case Field::CrestFactor:
         case Field::Dither:
+        case Field::LevelUnit:
         case Field::WaveDevice: {
             // A stored index outside the list (a device that is gone, a damaged store) selects
             // nothing new.

@@ -41,6 +41,7 @@ struct ChannelValues {
     int crestFactor = 0;
     std::string mlsLength = "16";
     std::string mlsSeed;
+    int levelUnit = 0; // LevelUnit: what the window shows the level in
 };
 
 struct GeneratorWideValues {
@@ -160,6 +161,8 @@ public:
     bool presetsChanged() const { return presetsChanged_; }
     void setPresetsChanged(bool changed) { presetsChanged_ = changed; }
     void store(int number);
+    // The values into a record as a memory keeps them, the bank untouched (its name stays).
+    void storeInto(MemoryPreset& memory) const;
     // Puts a memory back; false when the number addresses none. Autostart is the caller's.
     bool recall(int number);
     void recallRecord(const MemoryPreset& record, bool wholeRecord);

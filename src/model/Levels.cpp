@@ -46,6 +46,10 @@ bool swingsBothWays(int waveForm) {
     return WaveFunction(waveForm) != WaveFunction::DiracPulse;
 }
 
+bool needsCrestFactor(LevelUnit unit) {
+    return unit != LevelUnit::DbFs && unit != LevelUnit::VoltsPeakToPeak;
+}
+
 std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts, int waveForm,
                               int crestFactorItem) {
     if (unit == LevelUnit::DbFs)
@@ -62,6 +66,8 @@ std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts
     switch (unit) {
     case LevelUnit::VoltsRms:
         return rms;
+    case LevelUnit::MilliVoltsRms:
+        return rms * 1000;
     case LevelUnit::DbU:
         return 20 * std::log10(rms / kDbuReferenceVolts);
     case LevelUnit::DbV:
@@ -89,6 +95,8 @@ std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVol
             rms = kDbuReferenceVolts * std::pow(10.0, value / 20);
         else if (unit == LevelUnit::DbV)
             rms = std::pow(10.0, value / 20);
+        else if (unit == LevelUnit::MilliVoltsRms)
+            rms = value / 1000;
         peak = rms * *crest;
     }
     if (!(peak > 0) || !std::isfinite(peak))
@@ -106,10 +114,10 @@ std::optional<double> fullScaleFromReading(double readingVoltsRms, double dbfs, 
 
 std::optional<TypedLevel> parseTypedLevel(std::string_view text, char decimalSeparator) {
     std::string lower;
-    for (char c : text)
-        lower += char(std::tolower(static_cast<unsigned char>(c)));
-    while (!lower.empty() && lower.back() == ' ')
-        lower.pop_back();
+    for (char c : text) {
+        if (c != ' ')
+            lower += char(std::tolower(static_cast<unsigned char>(c)));
+    }
     struct Unit {
         const char* word;
         LevelUnit unit;
@@ -120,8 +128,12 @@ std::optional<TypedLevel> parseTypedLevel(std::string_view text, char decimalSep
         {"dbfs", LevelUnit::DbFs, 1},
         {"dbu", LevelUnit::DbU, 1},
         {"dbv", LevelUnit::DbV, 1},
+        {"mveff", LevelUnit::VoltsRms, 1e-3},
+        {"mvrms", LevelUnit::VoltsRms, 1e-3},
+        {"veff", LevelUnit::VoltsRms, 1},
         {"vrms", LevelUnit::VoltsRms, 1},
         {"vpp", LevelUnit::VoltsPeakToPeak, 1},
+        {"vss", LevelUnit::VoltsPeakToPeak, 1},
         {"mv", LevelUnit::VoltsRms, 1e-3},
         {"v", LevelUnit::VoltsRms, 1},
     };
@@ -130,15 +142,38 @@ std::optional<TypedLevel> parseTypedLevel(std::string_view text, char decimalSep
         if (lower.size() <= word.size() ||
             lower.compare(lower.size() - word.size(), word.size(), word) != 0)
             continue;
-        std::string number = lower.substr(0, lower.size() - word.size());
-        while (!number.empty() && number.back() == ' ')
-            number.pop_back();
+        const std::string number = lower.substr(0, lower.size() - word.size());
         const auto value = IntlStrToFloat(number, decimalSeparator);
         if (!value || !std::isfinite(*value))
             return std::nullopt;
         return TypedLevel{*value * unit.factor, unit.unit};
     }
     return std::nullopt;
+}
+
+std::optional<double> sineVoltsRms(const TypedLevel& level) {
+    double volts = level.value;
+    switch (level.unit) {
+    case LevelUnit::DbFs:
+        return std::nullopt;
+    case LevelUnit::DbU:
+        volts = kDbuReferenceVolts * std::pow(10.0, level.value / 20);
+        break;
+    case LevelUnit::DbV:
+        volts = std::pow(10.0, level.value / 20);
+        break;
+    case LevelUnit::VoltsRms:
+        break;
+    case LevelUnit::MilliVoltsRms:
+        volts = level.value / 1000;
+        break;
+    case LevelUnit::VoltsPeakToPeak:
+        volts = level.value / (2 * std::sqrt(2.0));
+        break;
+    }
+    if (!(volts > 0) || !std::isfinite(volts))
+        return std::nullopt;
+    return volts;
 }
 
 std::optional<double> rmsDbfs(double dbfs, int waveForm, int crestFactorItem) {

@@ -305,6 +305,16 @@ const ParameterRow kRows[] = {
      CleanupRule{0, 4294967295.0, 0, 1},
      {},
      "seed of the dither's random numbers, 0 to 4294967295"},
+    {F::LevelUnit,
+     K::Item,
+     {"LevelUnitLeft", "LevelUnitRight"},
+     {"cboLevelUnitLeft", "cboLevelUnitRight"},
+     extension(),
+     "0",
+     {},
+     {},
+     "unit the level field shows: 0 dBFS, 1 dBu, 2 dBV, 3 V rms, 4 mV rms, 5 V peak-to-peak "
+     "(the level itself stays in dBFS)"},
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

@@ -38,6 +38,7 @@ enum class Field : std::uint8_t {
     CrestFactor,
     MlsLength,
     MlsSeed,
+    LevelUnit, // the unit the level field shows (model/Levels.h); the level stays in dBFS
     // generator-wide
     Duration,
     Loop,
@@ -54,7 +55,7 @@ enum class Field : std::uint8_t {
 inline constexpr int kFieldCount = int(Field::DitherSeed) + 1;
 
 constexpr bool isChannelField(Field field) {
-    return field <= Field::MlsSeed;
+    return field <= Field::LevelUnit;
 }
 
 // One value: a field, and for a channel field its side (ignored otherwise).

@@ -111,9 +111,9 @@ void ChannelPanel::createNoiseAndMlsGroups() {
 void ChannelPanel::createAmplitude() {
     amplitude = makeControl<QLineEdit>(boxAll, name("AmplitudeLeft", "AmplitudeRight"), "0",
                                        QRect(218, 40, 70, 26));
-    dBFS = makeControl<QLabel>(boxAll, name("lbldBFSleft", "lbldBFSright"), "dBFS",
-                               QRect(218, 68, 70, 18));
-    dBFS->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The unit the level is shown in; the window fills it (model/Levels.h, LevelUnit order).
+    levelUnit = makeControl<QComboBox>(boxAll, name("cboLevelUnitLeft", "cboLevelUnitRight"), {},
+                                       QRect(216, 66, 76, 22));
     barAmplitude = makeControl<QSlider>(boxAll, name("barAmplitudeLeft", "barAmplitudeRight"), {},
                                         QRect(236, 88, 34, 196));
     barAmplitude->setOrientation(Qt::Vertical);

@@ -73,8 +73,8 @@ public:
 
     QLabel* amplitudeLabel;
     QLineEdit* amplitude;
-    QLabel* dBFS;
-    QLabel* rms; // the rms level that the peak level gives this wave, and its voltage
+    QComboBox* levelUnit; // dBFS, or with a calibration dBu, dBV, V, mV, Vpp
+    QLabel* rms;          // the rms level that the peak level gives this wave, and its voltage
     QSlider* barAmplitude;
 
     QGroupBox* boxAmpMod;

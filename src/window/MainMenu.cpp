@@ -76,6 +76,8 @@ const MainMenuRow Rows[] = {
     {"Recall1", "Recall1", "&Tools", "&Optionen", nullptr, nullptr},
     {"Recall1", "Compatibilitysettings1", "&Output Settings", "Soundkarteneinstellungen", "Ctrl+C",
      &G::Compatibilitysettings1Click},
+    {"Recall1", "LevelCalibration1", "Level &Calibration...", "Pegel in Volt kalibrieren...",
+     nullptr, &G::LevelCalibration1Click},
     {"Recall1", "Recheckoutputdevices1", "&Recheck output devices", nullptr, "Ctrl+Alt+R",
      &G::Recheckoutputdevices1Click},
     {"Recall1", "N13", "-", nullptr, nullptr, nullptr},

@@ -372,6 +372,7 @@ void TfrmGenerator::attachOutputSettings(TfrmSettings* settings) {
         fConstLeftChange();
         fConstRightChange();
         lblFS->setText(samplingRateCaption(fs));
+        calibrationInUseChanged(); // the calibration is per rate
     });
     connect(settings, &TfrmSettings::generatorEnableRequested, this, [this] { setEnabled(true); });
     connect(settings, &TfrmSettings::leftFrequencyUpdateRequested, this,

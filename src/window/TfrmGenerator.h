@@ -22,6 +22,7 @@
 // moc cannot read every standard header the synthesis core uses, and needs none of them.
 #ifndef Q_MOC_RUN
 #include "model/GeneratorModel.h"
+#include "model/Levels.h"
 #include "model/ModelHost.h"
 #include "storage/MemoryPreset.h"
 #include "storage/PresetFile.h"
@@ -41,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PictureComboBox;
@@ -56,6 +58,7 @@ class QPushButton;
 class StatusLight;
 class TAudioOut;
 class TfrmAbout;
+class TfrmCalibration;
 class TfrmSettings;
 class TfrmWait;
 class UpDown;
@@ -168,10 +171,30 @@ public:
     void AmplitudeLeftExit() { exitOf(quelmar::Field::Amplitude, Channel::Left); }
     void AmplitudeRightExit() { exitOf(quelmar::Field::Amplitude, Channel::Right); }
     void PhaseEditExit() { exitOf(quelmar::Field::PhaseOffset); }
-    // A level typed with a unit (dBu, dBV, V, mV, Vpp, dBFS) is turned into dBFS by the
-    // calibration of the device, channel and rate in use, then left as usual.
+
+    // --- Levels in volts (TfrmGeneratorLevels.cpp) ----------------------------------------------
+    // A level typed with a unit (dBu, dBV, V, mV, Vpp, dBFS), or a plain number in the unit the
+    // list shows, is turned into dBFS by the calibration of the device, channel and rate in use,
+    // then left as usual.
     void levelExit(Channel channel);
     void showRmsLevel(Channel channel);
+    // The rms voltage of a full-scale sine on the device, channel and rate in use, if calibrated.
+    std::optional<double> fullScaleVoltsInUse(Channel channel) const;
+    // Stores it, and the level fields follow; false with the store's reason.
+    bool storeFullScaleVoltsInUse(Channel channel, double volts, QString& problem);
+    // Why the level cannot be shown in `unit` now (no calibration, no rms of the wave); empty
+    // when it can.
+    QString levelUnitUnavailable(Channel channel, quelmar::LevelUnit unit) const;
+    // The unit the level field shows: the chosen one where it is available, else dBFS.
+    quelmar::LevelUnit shownLevelUnit(Channel channel) const;
+    // The device, the rate or a calibration changed: the unit lists and the rms follow.
+    void calibrationInUseChanged();
+    void LevelCalibration1Click();
+    // A sine at `hertz` and `dbfs` on `channel` alone, repeated, for a meter to read; the
+    // settings it changes come back with endCalibrationTone. False when it could not start.
+    bool playCalibrationTone(Channel channel, double hertz, double dbfs);
+    void endCalibrationTone();
+    bool calibrationTonePlaying() const;
     void ModDepthLeftEditExit() { exitOf(quelmar::Field::ModDepth, Channel::Left); }
     void ModDepthRightEditExit() { exitOf(quelmar::Field::ModDepth, Channel::Right); }
     void ModPeriodLeftEditExit() { exitOf(quelmar::Field::ModPeriod, Channel::Left); }
@@ -440,6 +463,14 @@ private:
     // Main menu.
     void createMainMenu();
     TfrmAbout* about_ = nullptr;
+    // Levels in volts.
+    void fillLevelUnitLists();
+    void showLevelUnit(Channel channel);
+    void levelShownFollows(Channel channel);
+    bool levelTypedInShownUnit(Channel channel) const;
+    QString levelText(Channel channel) const;
+    TfrmCalibration* calibration_ = nullptr;
+    std::optional<quelmar::MemoryPreset> settingsBeforeCalibrationTone_;
     // Persistence.
     void createPresetControls();
     void showMemoryNames();

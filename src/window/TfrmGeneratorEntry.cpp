@@ -111,8 +111,11 @@ void TfrmGenerator::showValue(Param param) {
 
 void TfrmGenerator::showValueOf(Param param) {
     const quelmar::ParamValue value = model_.value(param);
-    if (QLineEdit* edit = editOf(param)) {
-        const QString text = QString::fromStdString(value.text);
+    if (param.field == Field::LevelUnit) {
+        showLevelUnit(param.channel);
+    } else if (QLineEdit* edit = editOf(param)) {
+        const QString text = param.field == Field::Amplitude ? levelText(param.channel)
+                                                             : QString::fromStdString(value.text);
         if (edit->text() != text) {
             edit->setText(text);
         }
@@ -187,10 +190,13 @@ void TfrmGenerator::showAllValues() {
 // user's choice (activated), as selecting an item by program runs none.
 void TfrmGenerator::bindHandlers() {
     model_.setHost(this);
+    fillLevelUnitLists();
     for (const Param& param : quelmar::allParams()) {
         if (QLineEdit* edit = editOf(param)) {
             connect(edit, &QLineEdit::textChanged, this, [this, param](const QString& text) {
-                if (!showingModel_)
+                // A level shown in volts reaches the model as dBFS when the field is left.
+                if (!showingModel_ &&
+                    !(param.field == Field::Amplitude && levelTypedInShownUnit(param.channel)))
                     model_.setText(param, utf8(text));
             });
             if (param.field == Field::Amplitude) {
@@ -218,6 +224,8 @@ void TfrmGenerator::bindHandlers() {
     });
     connect(cboChannels, &QComboBox::activated, this, [this] { model_.channelsChange(); });
     EditExitFilter::bind(WaveDevice, [this] { model_.waveDeviceExit(); });
+    connect(WaveDevice, &QComboBox::currentIndexChanged, this,
+            &TfrmGenerator::calibrationInUseChanged);
     for (Channel channel : quelmar::kChannels) {
         ChannelPanel& p = panel(channel);
         connect(p.constant, &QRadioButton::toggled, this, [this, channel](bool checked) {
@@ -242,7 +250,7 @@ void TfrmGenerator::bindHandlers() {
                 [this, channel] { model_.crestFactorChange(channel); });
         for (QComboBox* list : {static_cast<QComboBox*>(p.waveForm), p.cboCrestFactor})
             connect(list, &QComboBox::currentIndexChanged, this,
-                    [this, channel] { showRmsLevel(channel); });
+                    [this, channel] { levelShownFollows(channel); });
         connect(p.copyFromOther, &QAction::triggered, this,
                 [this, channel] { copyChannel(otherChannel(channel), channel); });
         connect(p.boxAll, &QWidget::customContextMenuRequested, this,

@@ -118,7 +118,7 @@ void TfrmGenerator::channelsLayout() {
     setPhaseControlsEnabled(phaseAllowed());
     ChannelPanel& r = right();
     enableAll({r.boxFrequency, r.fInit, r.fFinal, r.constant, r.sweep, r.logarithmic, r.amplitude,
-               r.barAmplitude, r.lblAMfunction, r.lblAMperiod},
+               r.barAmplitude, r.levelUnit, r.lblAMfunction, r.lblAMperiod},
               independent);
     r.bidirectional->setEnabled(independent && Loop->isChecked());
     enableAll({r.semiUp, r.semiDown, r.modulationOn, r.waveForm, r.plusOne, r.minusOne, r.grpNoise,
@@ -148,7 +148,7 @@ void TfrmGenerator::monoLayout() {
     setPhaseControlsEnabled(stereo && !noiseShown);
     ChannelPanel& r = right();
     enableAll({r.boxFrequency, r.fInit, r.fFinal, r.constant, r.sweep, r.logarithmic, r.amplitude,
-               r.barAmplitude, r.dBFS, r.heading},
+               r.barAmplitude, r.levelUnit, r.heading},
               stereo);
     r.bidirectional->setEnabled(stereo && Loop->isChecked());
     enableAll({r.semiUp, r.semiDown, r.modulationOn, r.waveForm, r.plusOne, r.minusOne}, stereo);
