@@ -115,7 +115,7 @@ void ChannelPanel::createAmplitude() {
     levelUnit = makeControl<QComboBox>(boxAll, name("cboLevelUnitLeft", "cboLevelUnitRight"), {},
                                        QRect(216, 66, 76, 22));
     barAmplitude = makeControl<QSlider>(boxAll, name("barAmplitudeLeft", "barAmplitudeRight"), {},
-                                        QRect(236, 88, 34, 196));
+                                        QRect(236, 92, 34, 150));
     barAmplitude->setOrientation(Qt::Vertical);
     barAmplitude->setRange(0, 10000);
     // Position 0 (0 dBFS) at the top: louder is higher, as on a mixing desk.
@@ -125,8 +125,9 @@ void ChannelPanel::createAmplitude() {
     barAmplitude->setTickInterval(1000);
     barAmplitude->setPageStep(100);
     barAmplitude->setValue(0);
+    // Above the right panel's phase controls (from y 292), three lines: the rms in dBFS and volts.
     rms =
-        makeControl<QLabel>(boxAll, name("lblRmsLeft", "lblRmsRight"), {}, QRect(212, 288, 84, 40));
+        makeControl<QLabel>(boxAll, name("lblRmsLeft", "lblRmsRight"), {}, QRect(212, 244, 84, 46));
     rms->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     rms->setWordWrap(true);
 }

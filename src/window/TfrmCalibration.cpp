@@ -29,8 +29,9 @@ QString volts(double value) {
 
 QString dbu(double voltsRms) {
     const double level = 20 * std::log10(voltsRms / quelmar::kDbuReferenceVolts);
-    return QString::fromStdString(
-        quelmar::FloatToGeneralText(std::round(level * 100) / 100, userDecimalSeparator()));
+    const double rounded = std::round(level * 100) / 100;
+    return (rounded > 0 ? QStringLiteral("+") : QString()) +
+           QString::fromStdString(quelmar::FloatToGeneralText(rounded, userDecimalSeparator()));
 }
 
 } // namespace
