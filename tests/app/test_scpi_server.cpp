@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -147,6 +149,37 @@ TEST_F(ScpiServerTest, ASecondGeneratorTakesTheNextPortAndCommandsActOnTheModel)
     EXPECT_TRUE(first.generator->outputActive());
     EXPECT_EQ(client.ask("*RST;OUTP?"), "0");
     EXPECT_FALSE(first.generator->outputActive());
+}
+
+TEST_F(ScpiServerTest, TriggerIsTheOnButtonAndACalibrationReachesTheWindow) {
+    const quint16 port = freePort();
+    ProgramWindows windows = start({"--scpi", QString::number(port), "/nosplash"});
+    TfrmGenerator& generator = *windows.generator;
+    Client client(port);
+    ASSERT_TRUE(client.connected());
+    // Without Synchronstart *TRG starts this generator alone ...
+    EXPECT_EQ(client.ask("*TRG;OUTP?"), "1");
+    EXPECT_EQ(client.ask("OUTP OFF;OUTP?"), "0");
+    // ... with it, every generator through the broadcast, this one included.
+    std::vector<std::uint32_t> broadcast;
+    generator.syncBroadcaster = [&](std::uint32_t msg) {
+        broadcast.push_back(msg);
+        generator.WndProc(msg, 0, 0);
+    };
+    generator.chkSync->setChecked(true);
+    EXPECT_EQ(client.ask("*TRG;OUTP?"), "1");
+    EXPECT_EQ(broadcast, std::vector<std::uint32_t>{1024});
+    EXPECT_EQ(client.ask("OUTP OFF;SYST:ERR?"), "0,\"No error\"");
+
+    // A calibration set over the network makes the window's volt units available at once.
+    QComboBox* units = generator.left().levelUnit;
+    auto* items = qobject_cast<QStandardItemModel*>(units->model());
+    ASSERT_FALSE(items->item(3)->isEnabled());
+    EXPECT_EQ(client.ask("CAL1:VFS 2;CAL1:VFS?"), "2");
+    EXPECT_TRUE(items->item(3)->isEnabled());
+    EXPECT_FALSE(qobject_cast<QStandardItemModel*>(generator.right().levelUnit->model())
+                     ->item(3)
+                     ->isEnabled());
 }
 
 TEST_F(ScpiServerTest, BadClientsAreLimitedAndTheOthersGoOn) {
