@@ -137,8 +137,8 @@ void TfrmGenerator::showLevelUnit(Channel channel) {
     }
     p.levelUnit->setToolTip(whyOnlyDbfs.isEmpty() ? tr("Einheit des Pegels") : whyOnlyDbfs);
     p.levelUnit->setCurrentIndex(int(shownLevelUnit(channel)));
-    if (QLineEdit* edit = p.amplitude; edit->text() != levelText(channel))
-        edit->setText(levelText(channel));
+    if (const QString text = levelText(channel); p.amplitude->text() != text)
+        p.amplitude->setText(text);
 }
 
 void TfrmGenerator::levelShownFollows(Channel channel) {
