@@ -43,8 +43,21 @@ std::optional<double> crestFactor(int waveForm, int crestFactorItem) {
 }
 
 bool swingsBothWays(int waveForm) {
-    return WaveFunction(waveForm) != WaveFunction::DiracPulse;
+    // A sine pulse is one half-wave, a Dirac pulse one sample: both go one way only.
+    return WaveFunction(waveForm) != WaveFunction::SinePulse &&
+           WaveFunction(waveForm) != WaveFunction::DiracPulse;
 }
+
+namespace {
+
+// Silence has no voltage, and the Dirac pulse is always one full-scale sample whatever the level
+// says: neither has a level in volts.
+bool hasLevelInVolts(int waveForm) {
+    return WaveFunction(waveForm) != WaveFunction::Silence &&
+           WaveFunction(waveForm) != WaveFunction::DiracPulse;
+}
+
+} // namespace
 
 bool needsCrestFactor(LevelUnit unit) {
     return unit != LevelUnit::DbFs && unit != LevelUnit::VoltsPeakToPeak;
@@ -54,7 +67,7 @@ std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts
                               int crestFactorItem) {
     if (unit == LevelUnit::DbFs)
         return dbfs;
-    if (WaveFunction(waveForm) == WaveFunction::Silence)
+    if (!hasLevelInVolts(waveForm))
         return std::nullopt;
     const double peak = peakVolts(dbfs, fullScaleVolts);
     if (unit == LevelUnit::VoltsPeakToPeak)
@@ -81,7 +94,7 @@ std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVol
                                int crestFactorItem) {
     if (unit == LevelUnit::DbFs)
         return value;
-    if (!(fullScaleVolts > 0) || WaveFunction(waveForm) == WaveFunction::Silence)
+    if (!(fullScaleVolts > 0) || !hasLevelInVolts(waveForm))
         return std::nullopt;
     double peak = 0;
     if (unit == LevelUnit::VoltsPeakToPeak) {

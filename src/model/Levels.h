@@ -24,7 +24,8 @@ bool swingsBothWays(int waveForm);
 // but dBFS and V peak-to-peak).
 bool needsCrestFactor(LevelUnit unit);
 
-// The level `dbfs` in `unit`; nothing when the unit needs a crest factor the wave has none of.
+// The level `dbfs` in `unit`; nothing when the unit needs a crest factor the wave has none of, and
+// for silence and the Dirac pulse (always full scale) in any unit but dBFS.
 std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts, int waveForm,
                               int crestFactorItem);
 // The peak level in dBFS that gives `value` in `unit`; nothing as above, or for a voltage of 0

@@ -76,6 +76,9 @@ QString TfrmGenerator::levelUnitUnavailable(Channel channel, LevelUnit unit) con
     const quelmar::ChannelValues& values = model_.channel(channel);
     if (values.waveForm == int(quelmar::WaveFunction::Silence))
         return tr("Stille hat keinen Pegel in Volt.");
+    if (values.waveForm == int(quelmar::WaveFunction::DiracPulse))
+        return tr("Der Diracpuls ist immer ein Abtastwert mit Vollaussteuerung; der Pegel wirkt "
+                  "auf ihn nicht.");
     if (!quelmar::levelIn(unit, -20, 1.0, values.waveForm, values.crestFactor))
         return tr("Diese Kurvenform hat keinen eigenen Effektivwert: ihr Pegel gilt in dBFS oder "
                   "Vss.");

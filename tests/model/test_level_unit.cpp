@@ -181,3 +181,40 @@ TEST(LevelUnit, TypedUnitsAndSineFiguresInVolts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelUnit, PulsesAndSilenceHaveOnlyTheVoltagesTheyReallyGive) {
+    using quelmar::LevelUnit;
+    using quelmar::WaveFunction;
+    // 1 V rms at full scale: -6.02 dBFS is a peak of 0.7071 V.
+    const double dbfs = -6.0206;
+    const struct {
+        WaveFunction wave;
+        std::optional<double> peakToPeak;
+    } cases[] = {
+        {WaveFunction::Sine, 1.4142},
+        {WaveFunction::Square, 1.4142},
+        {WaveFunction::SinePulse, 0.7071},        // one half-wave: from 0 to its peak
+        {WaveFunction::DiracPulse, std::nullopt}, // always full scale, whatever the level
+        {WaveFunction::Silence, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.wave));
+        const auto vpp = quelmar::levelIn(LevelUnit::VoltsPeakToPeak, dbfs, 1.0, int(c.wave), 0);
+        ASSERT_EQ(vpp.has_value(), c.peakToPeak.has_value());
+        if (vpp) {
+            EXPECT_NEAR(*vpp, *c.peakToPeak, 1e-3);
+            const auto back =
+                quelmar::dbfsFrom(LevelUnit::VoltsPeakToPeak, *vpp, 1.0, int(c.wave), 0);
+            ASSERT_TRUE(back.has_value());
+            EXPECT_NEAR(*back, dbfs, 1e-6);
+        } else {
+            EXPECT_FALSE(quelmar::dbfsFrom(LevelUnit::VoltsPeakToPeak, 1.0, 1.0, int(c.wave), 0)
+                             .has_value());
+        }
+        EXPECT_EQ(quelmar::levelIn(LevelUnit::DbFs, dbfs, 1.0, int(c.wave), 0), dbfs);
+    }
+}
+
+} // namespace
