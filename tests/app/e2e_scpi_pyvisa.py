@@ -55,7 +55,10 @@ def wait_for_port(port, process):
         if process.poll() is not None:
             raise SystemExit("the generator ended: " + process.stderr.read())
         with socket.socket() as probe:
-            if probe.connect_ex(("127.0.0.1", port)) == 0:
+            # The port lies in the range the system hands out for outgoing connections: while
+            # nothing listens, a connection to it can be given that very port and meet itself,
+            # which is no generator.
+            if probe.connect_ex(("127.0.0.1", port)) == 0 and probe.getsockname()[1] != port:
                 return
         time.sleep(0.05)
     raise SystemExit(f"nothing listens on port {port}")
