@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the fifteen list pictures of the generator window into resources/pictures/.
+"""Draws the sixteen list pictures of the generator window into resources/pictures/.
 
 Every picture is a small curve on a pure red ground; the window paints pure red pixels in the
 list item's background colour, so the curve sits on the normal or the selection background.
@@ -96,6 +96,11 @@ def dirac(t):
     return 1.0 if abs(t - 0.5) < 0.02 else 0.0
 
 
+def twin_tone(t):
+    # A low tone with a quarter as much of a high one riding on it.
+    return 0.8 * sine((1.5 * t) % 1.0) + 0.2 * sine((13.5 * t) % 1.0)
+
+
 def loudspeakers(count):
     picture = Picture(axis=False)
     cone = [(0, 5, 10), (1, 5, 10), (2, 4, 11), (3, 3, 12), (4, 2, 13), (5, 1, 14)]
@@ -114,6 +119,7 @@ PICTURES = {
     "WHITE": lambda: Picture().plot(noise(7, 0)),
     "PINK": lambda: Picture().plot(noise(11, 2)),
     "SILENCE": lambda: Picture(axis=False).plot(lambda t: 0.0),
+    "TWINTONE": lambda: Picture().plot(twin_tone),
     "MODSINE": lambda: Picture().plot(periodic(sine, 1.0)),
     "MODCOS": lambda: Picture().plot(periodic(cosine, 1.0)),
     "MODSQUARE": lambda: Picture().plot(periodic(square, 1.0)),

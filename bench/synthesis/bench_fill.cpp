@@ -26,6 +26,7 @@ struct Signal {
     int crestIndex;
     bool alike = false; // both channels the same, without the phase offset
     DitherMode dither = DitherMode::Off;
+    bool bandLimited = false;
 };
 
 struct Format {
@@ -45,6 +46,8 @@ std::unique_ptr<SignalGenerator> prepare(const Signal& signal, const Format& for
         controls.sweep = signal.sweep;
         controls.logarithmic = signal.logarithmic;
         controls.modulationOn = signal.modulation;
+        controls.bandLimited = signal.bandLimited;
+        setTwinTone(generator->channel(ch), generator->values(), 60, 7000, 4);
         recalculateFrequencies(
             generator->channel(ch), generator->values(),
             {signal.startHz, signal.endHz, 10.0, signal.sweep, signal.logarithmic});
@@ -96,8 +99,7 @@ const std::vector<Signal> kSignals = {
     {"triangular_alike", WaveFunction::Triangular, 1000, 1000, false, false, false, 0, true},
     {"sawtooth_alike", WaveFunction::Sawtooth, 1000, 1000, false, false, false, 0, true},
     // The same signals with TPDF dither: beside their undithered rows, the dither's cost.
-    {"sine_tpdf", WaveFunction::Sine, 1000, 1000, false, false, false, 0, false,
-     DitherMode::Tpdf},
+    {"sine_tpdf", WaveFunction::Sine, 1000, 1000, false, false, false, 0, false, DitherMode::Tpdf},
     {"square_tpdf", WaveFunction::Square, 1000, 1000, false, false, false, 0, false,
      DitherMode::Tpdf},
     {"sine_tpdf_highpass", WaveFunction::Sine, 1000, 1000, false, false, false, 0, false,
@@ -106,6 +108,15 @@ const std::vector<Signal> kSignals = {
      DitherMode::Tpdf},
     {"pink_1.42_tpdf", WaveFunction::PinkNoise, 1000, 1000, false, false, false, 0, false,
      DitherMode::Tpdf},
+    // The twin tone (SMPTE), and the band-limited waves: a 1 kHz square (11 odd harmonics at
+    // 44.1 kHz), a 100 Hz sawtooth (a few hundred harmonics) and a sweep through all counts.
+    {"twin_tone_smpte", WaveFunction::TwinTone, 1000, 1000, false, false, false, 0},
+    {"square_band_limited", WaveFunction::Square, 1000, 1000, false, false, false, 0, false,
+     DitherMode::Off, true},
+    {"sawtooth_100_band_limited", WaveFunction::Sawtooth, 100, 100, false, false, false, 0, false,
+     DitherMode::Off, true},
+    {"log_sweep_20_20k_square_band_limited", WaveFunction::Square, 20, 20000, true, true, false, 0,
+     false, DitherMode::Off, true},
 };
 
 const std::vector<Format> kFormats = {

@@ -1,6 +1,7 @@
 #include "model/GeneratorModel.h"
 
 #include "model/Levels.h"
+#include "model/TwinTones.h"
 #include "model/WaveFunctions.h"
 #include "synthesis/Cleanup.h"
 #include "synthesis/Derivations.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace quelmar {
 
@@ -46,6 +48,8 @@ int listLengthOf(Field field) {
         return kDitherModeCount;
     case Field::LevelUnit:
         return kLevelUnitItems;
+    case Field::TwinTone:
+        return kTwinToneStandardCount;
     default:
         return INT32_MAX;
     }
@@ -99,6 +103,12 @@ std::string* GeneratorModel::textField(Param param) {
         return &c.mlsLength;
     case Field::MlsSeed:
         return &c.mlsSeed;
+    case Field::TwinToneF1:
+        return &c.twinToneF1;
+    case Field::TwinToneF2:
+        return &c.twinToneF2;
+    case Field::TwinToneRatio:
+        return &c.twinToneRatio;
     case Field::Duration:
         return &wide_.duration;
     case Field::PhaseOffset:
@@ -125,6 +135,8 @@ bool* GeneratorModel::checkField(Param param) {
         return &c.bidirectional;
     case Field::ModulationOn:
         return &c.modulationOn;
+    case Field::BandLimited:
+        return &c.bandLimited;
     case Field::Loop:
         return &wide_.loop;
     case Field::AsLeft:
@@ -151,6 +163,8 @@ int* GeneratorModel::itemField(Param param) {
         return &c.crestFactor;
     case Field::LevelUnit:
         return &c.levelUnit;
+    case Field::TwinTone:
+        return &c.twinTone;
     case Field::Mono:
         return &wide_.mono;
     case Field::WaveDevice:
@@ -191,6 +205,7 @@ void GeneratorModel::syncControlRecords() {
         record.logarithmic = c.logarithmic;
         record.bidirectional = c.bidirectional;
         record.modulationOn = c.modulationOn;
+        record.bandLimited = c.bandLimited;
     }
     generator_.generatorControls().repeat = wide_.loop;
     generator_.generatorControls().sameAsLeft = wide_.asLeft;
@@ -206,7 +221,8 @@ std::string GeneratorModel::general(double value) const {
 
 CleanupRule GeneratorModel::ruleFor(Field field) const {
     CleanupRule rule = *parameterRow(field).cleanup;
-    if (field == Field::FInit || field == Field::FFinal)
+    if (field == Field::FInit || field == Field::FFinal || field == Field::TwinToneF1 ||
+        field == Field::TwinToneF2)
         rule.maximum = nyquist();
     else if (field == Field::Duration)
         rule.minimum = 1.0 / samplingRate();
@@ -315,6 +331,11 @@ void GeneratorModel::textChange(Param param) {
         if (param.channel == Channel::Left)
             mlsLengthLeftChange();
         break;
+    case Field::TwinToneF1:
+    case Field::TwinToneF2:
+    case Field::TwinToneRatio:
+        twinToneValuesChange(param.channel);
+        break;
     default:
         break;
     }
@@ -329,6 +350,7 @@ void GeneratorModel::checkClick(Param param) {
         logarithmicClick(param.channel);
         break;
     case Field::Bidirectional:
+    case Field::BandLimited:
         if (param.channel == Channel::Left)
             copyToRightIfSameAsLeft();
         break;
@@ -378,6 +400,11 @@ void GeneratorModel::exit(Param param) {
     case Field::ModPeriod:
         modPeriodExit(ch);
         break;
+    case Field::TwinToneF1:
+    case Field::TwinToneF2:
+    case Field::TwinToneRatio:
+        twinToneValuesExit(param);
+        break;
     case Field::WaveDevice:
         waveDeviceExit();
         break;
@@ -405,7 +432,7 @@ void GeneratorModel::samplingRateChanged(int fs, double correction) {
     setOutputValues(fs, correction);
     const int halfRate = fs / 2;
     for (Channel ch : kChannels) {
-        for (Field field : {Field::FInit, Field::FFinal}) {
+        for (Field field : {Field::FInit, Field::FFinal, Field::TwinToneF1, Field::TwinToneF2}) {
             const auto value = number(*textField({field, ch}));
             if (value && *value > halfRate)
                 setText({field, ch}, std::to_string(halfRate));
@@ -433,6 +460,7 @@ void GeneratorModel::recalculateFrequencies(Channel ch) {
     const auto start = number(c.fInit);
     const auto end = number(c.fFinal);
     const auto duration = number(wide_.duration);
+    twinToneValuesChange(ch);
     if (!start || !end || !duration) {
         // Unreadable text: nothing is derived, and a running signal must not go on with
         // frequencies that no longer match what the window shows.
@@ -627,6 +655,7 @@ void GeneratorModel::waveFormChange(Channel ch) {
         break;
     case WaveFunction::SinePulse:
     case WaveFunction::DiracPulse:
+    case WaveFunction::TwinTone: // two constant tones; there is no sweep of them
         setConstant(ch, true);
         constantSweepLayout(ch);
         break;
@@ -695,6 +724,57 @@ void GeneratorModel::copyChannel(Channel from, Channel to) {
     selectItem({Field::ModFunction, to}, source().modFunction);
     setText({Field::ModPhase, to}, source().modPhase);
     selectItem({Field::CrestFactor, to}, source().crestFactor);
+    selectItem({Field::TwinTone, to}, source().twinTone);
+    setText({Field::TwinToneF1, to}, source().twinToneF1);
+    setText({Field::TwinToneF2, to}, source().twinToneF2);
+    setText({Field::TwinToneRatio, to}, source().twinToneRatio);
+    setCheck({Field::BandLimited, to}, source().bandLimited);
+}
+
+void GeneratorModel::twinToneChange(Channel ch) {
+    const int standard = channel(ch).twinTone;
+    if (standard >= 0 && standard < kTwinToneOwn) {
+        const TwinToneStandard& row = kTwinToneTable[std::size_t(standard)];
+        const std::pair<Field, double> values[] = {{Field::TwinToneF1, row.f1},
+                                                   {Field::TwinToneF2, row.f2},
+                                                   {Field::TwinToneRatio, row.ratio}};
+        for (const auto& [field, value] : values)
+            setText({field, ch}, general(value));
+        // A tone above half the sampling rate is put down to it, and the pair is then the
+        // user's own.
+        for (const auto& [field, value] : values)
+            setText({field, ch}, cleaned(*textField({field, ch}), ruleFor(field)));
+        ownTwinToneIfChanged(ch);
+    }
+    if (ch == Channel::Left)
+        copyToRightIfSameAsLeft();
+}
+
+void GeneratorModel::twinToneValuesChange(Channel ch) {
+    const ChannelValues& c = channel(ch);
+    setTwinTone(generator_.channel(ch), generator_.values(), number(c.twinToneF1).value_or(0.0),
+                number(c.twinToneF2).value_or(0.0), number(c.twinToneRatio).value_or(1.0));
+}
+
+void GeneratorModel::twinToneValuesExit(Param param) {
+    setText(param, cleaned(*textField(param), ruleFor(param.field)));
+    ownTwinToneIfChanged(param.channel);
+    if (param.channel == Channel::Left)
+        copyToRightIfSameAsLeft();
+}
+
+void GeneratorModel::ownTwinToneIfChanged(Channel ch) {
+    // Values that are no longer the standard's make the pair the user's own.
+    const ChannelValues& c = channel(ch);
+    if (c.twinTone >= 0 && c.twinTone < kTwinToneOwn) {
+        const TwinToneStandard& row = kTwinToneTable[std::size_t(c.twinTone)];
+        const auto is = [&](const std::string& text, double value) {
+            return number(text) == std::optional<double>(value);
+        };
+        if (!is(c.twinToneF1, row.f1) || !is(c.twinToneF2, row.f2) ||
+            !is(c.twinToneRatio, row.ratio))
+            selectItem({Field::TwinTone, ch}, kTwinToneOwn);
+    }
 }
 
 void GeneratorModel::prepareSignal() {
@@ -957,6 +1037,7 @@ bool GeneratorModel::loadSettings(const SettingsSource& source) {
         case Field::CrestFactor:
         case Field::Dither:
         case Field::LevelUnit:
+        case Field::TwinTone:
         case Field::WaveDevice: {
             // A stored index outside the list (a device that is gone, a damaged store) selects
             // nothing new.
@@ -1085,6 +1166,9 @@ SetResult GeneratorModel::setByName(std::string_view name, std::string_view text
         case Field::ModFunction:
             waveFormChange(param.channel);
             break;
+        case Field::TwinTone:
+            twinToneChange(param.channel);
+            break;
         default:
             break;
         }
@@ -1212,6 +1296,8 @@ GeneratorModel::waveNameSettings(const std::array<std::string, 2>& captions,
         named.crestFactor = crestTexts[std::size_t(index(ch))];
         named.constant = c.constant;
         named.on = c.tick;
+        if (c.waveForm == int(WaveFunction::TwinTone))
+            named.startFrequency = c.twinToneF1 + "+" + c.twinToneF2; // "Zweiton 60+7000Hz"
     }
     return settings;
 }

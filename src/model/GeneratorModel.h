@@ -42,6 +42,11 @@ struct ChannelValues {
     std::string mlsLength = "16";
     std::string mlsSeed;
     int levelUnit = 0; // LevelUnit: what the window shows the level in
+    int twinTone = 0; // the standard's index in kTwinToneTable
+    std::string twinToneF1 = "60";
+    std::string twinToneF2 = "7000";
+    std::string twinToneRatio = "4";
+    bool bandLimited = false;
 };
 
 struct GeneratorWideValues {
@@ -123,6 +128,9 @@ public:
     // A list's own handler (run by the user's choice, and by code that selects an item).
     void waveFormChange(Channel ch);
     void crestFactorChange(Channel ch);
+    // The twin tone's standard list: a standard puts in its frequencies and ratio; "own" keeps
+    // what the fields hold.
+    void twinToneChange(Channel ch);
     void channelsChange();
     void monoClick();
     void waveDeviceExit() { recalculateFrequencies(Channel::Left); }
@@ -228,6 +236,9 @@ private:
     void modulationOnClick(Channel ch);
     void logarithmicClick(Channel ch);
     void mlsLengthLeftChange();
+    void twinToneValuesChange(Channel ch);
+    void twinToneValuesExit(Param param);
+    void ownTwinToneIfChanged(Channel ch);
     void tickClick();
     void asLeftClick();
     void loopClick();

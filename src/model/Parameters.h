@@ -39,6 +39,11 @@ enum class Field : std::uint8_t {
     MlsLength,
     MlsSeed,
     LevelUnit, // the unit the level field shows (model/Levels.h); the level stays in dBFS
+    TwinTone,      // the twin tone's standard, in the order of kTwinToneTable; the last is own
+    TwinToneF1,    // the twin tone's first frequency, Hz
+    TwinToneF2,    // ... and its second
+    TwinToneRatio, // the first tone's amplitude to the second's, r:1
+    BandLimited,   // square, triangle and sawtooth as their harmonics below half the rate
     // generator-wide
     Duration,
     Loop,
@@ -55,7 +60,7 @@ enum class Field : std::uint8_t {
 inline constexpr int kFieldCount = int(Field::DitherSeed) + 1;
 
 constexpr bool isChannelField(Field field) {
-    return field <= Field::LevelUnit;
+    return field <= Field::BandLimited;
 }
 
 // One value: a field, and for a channel field its side (ignored otherwise).

@@ -213,6 +213,7 @@ constexpr Choice kWaveChoices[] = {
     {int(WaveFunction::DiracPulse), {"DIRac", "PULSe"}},
     {int(WaveFunction::Silence), {"SILence", nullptr}},
     {int(WaveFunction::Mls), {"MLS", nullptr}},
+    {int(WaveFunction::TwinTone), {"TWINtone", nullptr}},
 };
 constexpr Choice kModulationChoices[] = {
     {0, {"SINusoid", nullptr}},

@@ -16,6 +16,7 @@ enum class WaveFields : unsigned char {
     Noise,     // the crest factor
     Mls,       // register length and seed
     None,      // silence
+    TwinTone,  // the twin tone's standard, frequencies and ratio
 };
 
 struct WaveFunctionRow {
@@ -36,6 +37,7 @@ inline constexpr std::array<WaveFunctionRow, kWaveFunctionCount> kWaveFunctionTa
     {WaveFunction::DiracPulse, "Dirac Pulse", "PULSEPOS", WaveFields::Dirac},
     {WaveFunction::Silence, "Silence", "SILENCE", WaveFields::None},
     {WaveFunction::Mls, "MLS", "WHITE", WaveFields::Mls},
+    {WaveFunction::TwinTone, "Twin tone", "TWINTONE", WaveFields::TwinTone},
 }};
 
 constexpr const WaveFunctionRow* waveFunctionRow(int index) {

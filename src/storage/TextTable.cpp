@@ -264,6 +264,30 @@ std::string_view programText(ResId id) {
         return ("linken");
     case ResId::ExportRightChannel:
         return ("rechten");
+    case ResId::WaveTwinTone:
+        return ("Zweiton");
+    case ResId::CaptionTwinTone:
+        return (" Zweiton ");
+    case ResId::CaptionTwinToneStandard:
+        return ("Norm");
+    case ResId::CaptionTwinToneRatio:
+        return ("Verhältnis");
+    case ResId::TwinToneSmpte:
+        return ("SMPTE RP120 (60 Hz + 7 kHz, 4:1)");
+    case ResId::TwinToneDin:
+        return ("DIN (250 Hz + 8 kHz, 4:1)");
+    case ResId::TwinToneCcif:
+        return ("CCIF/ITU-R (19 kHz + 20 kHz, 1:1)");
+    case ResId::TwinToneAesDifference:
+        return ("AES17 Differenzton (18 kHz + 20 kHz, 1:1)");
+    case ResId::TwinToneAesModulation:
+        return ("AES17 Modulation (41 Hz + 7993 Hz, 4:1)");
+    case ResId::TwinToneIecDifference:
+        return ("IEC Differenzton (19,92 kHz + 20 kHz, 1:1)");
+    case ResId::TwinToneOwn:
+        return ("eigene");
+    case ResId::CaptionBandLimited:
+        return ("Bandbegrenzt");
     }
     return {};
 }

@@ -153,6 +153,20 @@ enum class ResId {
     ExportInvalidDuration,
     ExportLeftChannel,
     ExportRightChannel,
+    // Item 10 of the wave-function lists, the twin tone's group, its labels and its standards
+    // in list order.
+    WaveTwinTone,
+    CaptionTwinTone,
+    CaptionTwinToneStandard,
+    CaptionTwinToneRatio,
+    TwinToneSmpte,
+    TwinToneDin,
+    TwinToneCcif,
+    TwinToneAesDifference,
+    TwinToneAesModulation,
+    TwinToneIecDifference,
+    TwinToneOwn,
+    CaptionBandLimited,
 };
 
 // The text of `id`. Placeholders are Qt's: %1, %2 ... (see fillPlaceholders).

@@ -29,6 +29,17 @@ struct ChannelState {
     double CrestExponent = 0.0;
     std::uint32_t MlsRegister = 0;
     std::uint32_t MlsTopBit = 0;
+    // The twin tone: two sines with phases of their own (advanced like Phase, in [0, 2π)),
+    // increments below 2π, and the shares of the amplitude that the two tones get (together 1,
+    // so the peak is that of a sine of the same level).
+    double TwinPhase[2] = {0.0, 0.0};
+    double TwinIncrement[2] = {0.0, 0.0};
+    double TwinShare[2] = {0.8, 0.2};
+    // The band-limited wave's harmonic count and wave function the scale was worked out for,
+    // and the scale that brings its peak to 1.
+    int BandHarmonics = -1;
+    int BandWave = -1;
+    double BandScale = 0.0;
     std::int32_t ChannelOn = 1; // 0 or 1, a factor on the channel's samples in stereo
     double PhaseOffset = 0.0;   // radians; read for the right channel only
 };
@@ -52,6 +63,7 @@ struct ChannelControls {
     bool bidirectional = false;
     bool modulationOn = false;
     ModFunction modFunction = ModFunction::Cosine;
+    bool bandLimited = false; // square, triangle and sawtooth as their Fourier series below fs/2
 };
 
 // Mono or stereo is not here: the frame layout is fixed by BytesPerFrame when a signal is

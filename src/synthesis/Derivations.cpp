@@ -109,4 +109,20 @@ std::uint32_t mlsSeedValue(std::optional<double> seed, Channel channel) {
     return static_cast<std::uint32_t>(Round64(*seed)); // the low 32 bits
 }
 
+void setTwinTone(ChannelState& state, const GeneratorValues& values, double f1, double f2,
+                 double ratio) {
+    const double frequencies[2] = {f1, f2};
+    for (int k = 0; k < 2; ++k) {
+        const double cycles = frequencies[k] * values.c / values.fs;
+        // Whole cycles per sample change nothing: the increment stays below 2π, so one
+        // subtraction keeps the phase in range.
+        state.TwinIncrement[k] =
+            std::isfinite(cycles) && cycles > 0 ? kTwoPi * (cycles - std::floor(cycles)) : 0.0;
+    }
+    if (!std::isfinite(ratio) || ratio < 0)
+        ratio = 1.0;
+    state.TwinShare[0] = ratio / (ratio + 1.0);
+    state.TwinShare[1] = 1.0 / (ratio + 1.0);
+}
+
 } // namespace quelmar

@@ -54,6 +54,14 @@ void setSweepCoefficients(ChannelState& state, std::int64_t totalSamples, bool l
 // law.
 void restartSweepLaw(ChannelState& state, GeneratorValues& values, bool logarithmic);
 
+// The twin tone's increments and shares: tones of f1 and f2 Hz (times the correction c), the
+// first at `ratio` times the second's amplitude, the two shares summing to 1. A frequency that
+// is not a finite number above 0 gives a silent tone (increment 0); one at or above the
+// sampling rate plays as its alias. A ratio that is not a finite number of 0 or more counts
+// as 1.
+void setTwinTone(ChannelState& state, const GeneratorValues& values, double f1, double f2,
+                 double ratio);
+
 // Crest-factor list entries, in list order.
 inline constexpr int kCrestFactorCount = 7;
 inline constexpr const char* kCrestFactorTexts[kCrestFactorCount] = {"1.42:1", "2:1", "3:1", "4:1",

@@ -1,5 +1,6 @@
 #include "synthesis/SignalGenerator.h"
 
+#include "synthesis/BandLimited.h"
 #include "synthesis/BlockValues.h"
 #include "synthesis/Derivations.h"
 #include "synthesis/SampleFormat.h"
@@ -44,6 +45,8 @@ template <class F> decltype(auto) withWaveFunction(WaveFunction wave, F&& f) {
         return f.template operator()<WaveFunction::DiracPulse>();
     case WaveFunction::Mls:
         return f.template operator()<WaveFunction::Mls>();
+    case WaveFunction::TwinTone:
+        return f.template operator()<WaveFunction::TwinTone>();
     case WaveFunction::Silence:
     default:
         return f.template operator()<WaveFunction::Silence>();
@@ -64,6 +67,7 @@ PrepareReport SignalGenerator::prepareSignal(const SignalSetup& setup) {
         ChannelState& state = channels_[index(ch)];
         state.PhaseIncrement = state.TargetIncrement = kTwoPi * state.StartNorm;
         state.Phase = 0.0;
+        state.TwinPhase[0] = state.TwinPhase[1] = 0.0;
         state.ModGain = 1.0;
         // The modulation angle divides by the period; a period of 0 plays as 1 s, the value
         // the period edit falls back to.
@@ -143,6 +147,23 @@ inline double SignalGenerator::rawNoise(RandomSource& random) {
         return pinkRows_.next(values_.SampleCounter, random);
 }
 
+namespace {
+
+// The band-limited wave at phase p, its peak 1. The scale is worked out again only when the
+// harmonic count changes (a sweep crossing a fraction of half the rate).
+template <WaveFunction Wave> inline double bandLimitedValue(ChannelState& s, double p) {
+    const int harmonics = bandHarmonics(s.PhaseIncrement / kTwoPi);
+    if (harmonics != s.BandHarmonics || static_cast<int>(Wave) != s.BandWave) {
+        const double peak = bandSeriesPeak(Wave, harmonics);
+        s.BandScale = peak > 0.0 ? 1.0 / peak : 0.0;
+        s.BandHarmonics = harmonics;
+        s.BandWave = static_cast<int>(Wave);
+    }
+    return bandSeries(Wave, harmonics, p) * s.BandScale;
+}
+
+} // namespace
+
 template <Channel Ch, WaveFunction Wave>
 inline double SignalGenerator::scaledValue(const ChannelControls& controls, RandomSource& random) {
     const double amplitude = advance<Ch>(controls);
@@ -151,6 +172,19 @@ inline double SignalGenerator::scaledValue(const ChannelControls& controls, Rand
     if constexpr (Ch == Channel::Right)
         p += s.PhaseOffset;
     const std::int64_t n = values_.SampleCounter;
+
+    if constexpr (Wave == WaveFunction::Square || Wave == WaveFunction::Triangular) {
+        if (controls.bandLimited)
+            return bandLimitedValue<Wave>(s, p) * amplitude;
+    } else if constexpr (Wave == WaveFunction::Sawtooth) {
+        if (controls.bandLimited) {
+            // The ramp runs on beside the series, so switching back continues it.
+            s.SawValue += 2.0 * s.PhaseIncrement / kTwoPi;
+            if (s.SawValue > 1.0)
+                s.SawValue -= 2.0;
+            return bandLimitedValue<Wave>(s, p) * amplitude;
+        }
+    }
 
     if constexpr (Wave == WaveFunction::Sine) {
         return sineOfPhase(p) * amplitude;
@@ -182,6 +216,20 @@ inline double SignalGenerator::scaledValue(const ChannelControls& controls, Rand
         return controls.logarithmic ? -values_.MaxSample : values_.MaxSample;
     } else if constexpr (Wave == WaveFunction::Mls) {
         return (2 * mlsNextBit(s.MlsRegister, s.MlsTopBit) - 1) * amplitude;
+    } else if constexpr (Wave == WaveFunction::TwinTone) {
+        // Two sines whose peaks add up to the level's: the shares sum to 1. The right
+        // channel's phase offset applies to both tones.
+        double value = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            s.TwinPhase[k] += s.TwinIncrement[k];
+            if (s.TwinPhase[k] >= kTwoPi)
+                s.TwinPhase[k] -= kTwoPi;
+            double q = s.TwinPhase[k];
+            if constexpr (Ch == Channel::Right)
+                q += s.PhaseOffset;
+            value += s.TwinShare[k] * sineOfPhase(q);
+        }
+        return value * amplitude;
     } else {
         return 0.0; // Silence
     }
@@ -212,11 +260,11 @@ void SignalGenerator::updateShapers() {
         shapers_[index(ch)].setExponent(channels_[index(ch)].CrestExponent);
 }
 
-std::int32_t SignalGenerator::WaveFunc(int no) {
+std::int32_t SignalGenerator::WaveFunc(Channel channel, int no) {
     updateShapers();
-    if (no >= kRightWaveOffset)
-        return nextSample<Channel::Right>(waveFromNumber(no - kRightWaveOffset),
-                                          controls_[index(Channel::Right)], random_);
+    if (channel == Channel::Right)
+        return nextSample<Channel::Right>(waveFromNumber(no), controls_[index(Channel::Right)],
+                                          random_);
     return nextSample<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)], random_);
 }
 
@@ -328,9 +376,10 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         // The phase then stays below the larger of its start and 2π, plus one increment and
         // the offset: well inside the range of the phase functions.
         constexpr double kBound = 1.0e4;
-        return stepsOnly(ch) && s.PhaseIncrement >= 0.0 && s.PhaseIncrement < kBound &&
-               std::fabs(s.Phase) < kBound && std::fabs(offset) < kBound &&
-               std::isfinite(amplitude);
+        // A band-limited wave is summed per sample (its harmonics follow the frequency).
+        return stepsOnly(ch) && !controls[index(ch)].bandLimited && s.PhaseIncrement >= 0.0 &&
+               s.PhaseIncrement < kBound && std::fabs(s.Phase) < kBound &&
+               std::fabs(offset) < kBound && std::isfinite(amplitude);
     };
     bool steady = false;
     // Two channels set alike (the same steady tone, level and channel-on factor, no phase

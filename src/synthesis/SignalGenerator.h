@@ -59,10 +59,10 @@ public:
     // registers and sets MaxSample and BytesPerFrame for the sample format.
     PrepareReport prepareSignal(const SignalSetup& setup);
 
-    // The next sample of one channel: no 0..9 is a WaveFunction of the left channel, 10..19 the
-    // right channel's value plus 10. Other values, like Silence, give 0 after the channel's
-    // phase and modulation have advanced. The caller advances SampleCounter once per frame.
-    std::int32_t WaveFunc(int no);
+    // The next sample of one channel: `no` is the channel's wave function (its list index).
+    // Other values, like Silence, give 0 after the channel's phase and modulation have
+    // advanced. The caller advances SampleCounter once per frame.
+    std::int32_t WaveFunc(Channel channel, int no);
     // The left channel's path, for mono output (same results as WaveFunc(no)).
     std::int32_t WaveFuncMono(int no);
 

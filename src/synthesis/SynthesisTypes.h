@@ -5,8 +5,8 @@
 
 namespace quelmar {
 
-// The wave function of a channel is the index of its list. The right channel's sample function
-// is addressed with the value plus 10, so one dispatch (WaveFunc) serves both channels.
+// The wave function of a channel is the index of its list; the sample functions take the
+// channel beside it, so the list may grow without two channels' numbers meeting.
 enum class WaveFunction : int {
     Sine = 0,
     Square = 1,
@@ -18,9 +18,9 @@ enum class WaveFunction : int {
     DiracPulse = 7,
     Silence = 8,
     Mls = 9,
+    TwinTone = 10, // two sines for intermodulation measurements
 };
-inline constexpr int kWaveFunctionCount = 10;
-inline constexpr int kRightWaveOffset = 10;
+inline constexpr int kWaveFunctionCount = 11;
 
 // The amplitude-modulation function of a channel, the index of its list.
 enum class ModFunction : int {

@@ -1,8 +1,10 @@
 #include "window/ChannelPanel.h"
 
+#include "model/TwinTones.h"
 #include "widgets/PictureListDelegate.h"
 #include "widgets/SmallControls.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +33,11 @@ ChannelPanel::ChannelPanel(Channel side, QWidget* window) : channel(side) {
         makeControl<QCheckBox>(boxAll, name("Lefttick", "RightTick"), "On", QRect(120, 0, 70, 18));
     tick->setChecked(true);
     tick->setEnabled(false);
+    bandLimited = makeControl<QCheckBox>(boxAll, name("BandLimitedLeft", "BandLimitedRight"),
+                                         "Band-limited", QRect(112, 21, 98, 18));
+    bandLimited->setToolTip(
+        QStringLiteral("Only the harmonics below half the sampling rate: no aliasing"));
+    bandLimited->hide();
     copyMenu = new QMenu(boxAll);
     copyMenu->setObjectName(name("mnuCopyRtoL", "mnuCopyLtoR"));
     copyFromOther = copyMenu->addAction("&Use Settings from " +
@@ -40,6 +47,7 @@ ChannelPanel::ChannelPanel(Channel side, QWidget* window) : channel(side) {
 
     createFrequencyGroup();
     createNoiseAndMlsGroups();
+    createTwinToneGroup();
     createAmplitude();
     createModulationGroup();
 }
@@ -106,6 +114,40 @@ void ChannelPanel::createNoiseAndMlsGroups() {
     txtMLSSeed = makeControl<QLineEdit>(grpMLS, name("txtMLSSeedLeft", "txtMLSSeedRight"),
                                         isLeft() ? "1" : "34757", QRect(108, 60, 80, 24));
     grpMLS->hide();
+}
+
+void ChannelPanel::createTwinToneGroup() {
+    // In the frequency group's place too: the twin tone has two frequencies of its own.
+    grpTwinTone = makeControl<QGroupBox>(boxAll, name("grpTwinToneLeft", "grpTwinToneRight"),
+                                         " Twin Tone ", boxFrequency->geometry());
+    auto* box = grpTwinTone;
+    twinToneLabel = makeControl<QLabel>(box, name("lblTwinToneLeft", "lblTwinToneRight"),
+                                        "Standard", QRect(10, 22, 180, 18));
+    twinTone = makeControl<QComboBox>(box, name("TwinToneLeft", "TwinToneRight"), {},
+                                      QRect(10, 40, 180, 26));
+    for (const quelmar::TwinToneStandard& standard : quelmar::kTwinToneTable)
+        twinTone->addItem(QString::fromUtf8(standard.name.data(), qsizetype(standard.name.size())));
+    twinTone->setCurrentIndex(0);
+    // The captions name the tones; the list opens wide enough to show them whole.
+    twinTone->view()->setMinimumWidth(330);
+    // A row of the group: its caption, the edit (named for the value and the side) and a unit.
+    const QString side = QString::fromLatin1(isLeft() ? "Left" : "Right");
+    const auto row = [&](int y, const char* caption, const char* value, const char* text,
+                         const char* unit, QLabel*& captionLabel, QLineEdit*& edit,
+                         QLabel*& unitLabel) {
+        const QString named = QString::fromLatin1(value);
+        captionLabel = makeControl<QLabel>(box, "lbl" + named + side, QString::fromLatin1(caption),
+                                           QRect(10, y + 2, 60, 20));
+        edit = makeControl<QLineEdit>(box, named + side, QString::fromLatin1(text),
+                                      QRect(74, y, 80, 24));
+        unitLabel = makeControl<QLabel>(box, "lbl" + named + "Unit" + side,
+                                        QString::fromLatin1(unit), QRect(158, y + 2, 34, 20));
+    };
+    row(72, "f1", "TwinToneF1", "60", "Hz", twinToneF1Label, twinToneF1, twinToneF1Unit);
+    row(98, "f2", "TwinToneF2", "7000", "Hz", twinToneF2Label, twinToneF2, twinToneF2Unit);
+    row(124, "Ratio", "TwinToneRatio", "4", ":1", twinToneRatioLabel, twinToneRatio,
+        twinToneRatioUnit);
+    grpTwinTone->hide();
 }
 
 void ChannelPanel::createAmplitude() {

@@ -42,6 +42,7 @@ public:
     QLabel* heading;   // Label16 / Label18
     PictureComboBox* waveForm;
     QCheckBox* tick;        // Lefttick / RightTick: channel on
+    QCheckBox* bandLimited; // BandLimitedLeft / BandLimitedRight, beside the wave list's heading
     QMenu* copyMenu;        // mnuCopyRtoL / mnuCopyLtoR: takes the other channel's settings
     QAction* copyFromOther; // CopySettingsfromrightChannel1 / CopySettingsfromleftChannel1
 
@@ -64,6 +65,19 @@ public:
     QGroupBox* grpNoise;
     QLabel* crestLabel; // lblPeakRMSratioL / R
     QComboBox* cboCrestFactor;
+
+    QGroupBox* grpTwinTone; // grpTwinToneLeft / grpTwinToneRight
+    QLabel* twinToneLabel;
+    QComboBox* twinTone; // TwinToneLeft / TwinToneRight: the standard
+    QLabel* twinToneF1Label;
+    QLineEdit* twinToneF1;
+    QLabel* twinToneF1Unit;
+    QLabel* twinToneF2Label;
+    QLineEdit* twinToneF2;
+    QLabel* twinToneF2Unit;
+    QLabel* twinToneRatioLabel;
+    QLineEdit* twinToneRatio;
+    QLabel* twinToneRatioUnit;
 
     QGroupBox* grpMLS;
     QLabel* mlsLengthLabel;
@@ -103,6 +117,7 @@ private:
     }
     void createFrequencyGroup();
     void createNoiseAndMlsGroups();
+    void createTwinToneGroup();
     void createAmplitude();
     void createModulationGroup();
 };

@@ -2,6 +2,7 @@
 
 #include "audio/OutputSettings.h"
 #include "audio/TAudioOut.h"
+#include "model/WaveFunctions.h"
 #include "storage/ResourceText.h"
 #include "widgets/DialogService.h"
 #include "widgets/DontShowAgainDlg.h"
@@ -30,6 +31,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QUrl>
+
+#include <string>
+#include <utility>
 
 // The pictures live in the application library; a static library's resources must be
 // registered by name before first use.
@@ -196,20 +200,6 @@ void TfrmGenerator::fillPictureLists() {
         const char* text;
         const char* picture;
     };
-    // Index = wave function. The padding keeps the noise word out of the visible width; the
-    // right list is one character narrower.
-    static const Item waveItems[] = {
-        {"Sine", "SINE"},
-        {"Square", "SQUARE"},
-        {"Triangular", "TRIANGULAR"},
-        {"Sawtooth", "SAWTOOTH"},
-        {"White Noise", "WHITE"},
-        {"Pink Noise", "PINK"},
-        {"Sine Pulse", "SINPULSEP"},
-        {"Dirac Pulse", "PULSEPOS"},
-        {"Silence", "SILENCE"},
-        {"MLS", "WHITE"},
-    };
     static const Item modItems[] = {{"Sine ", "MODSINE"},
                                     {"Cosine", "MODCOS"},
                                     {"Square", "MODSQUARE"},
@@ -217,12 +207,14 @@ void TfrmGenerator::fillPictureLists() {
     for (Channel channel : {Channel::Left, Channel::Right}) {
         ChannelPanel& p = panel(channel);
         const int paddedLength = p.isLeft() ? 52 : 51;
-        for (const Item& item : waveItems) {
-            QString text = QString::fromLatin1(item.text);
+        // Index = wave function. The padding keeps the noise word out of the visible width; the
+        // right list is one character narrower.
+        for (const quelmar::WaveFunctionRow& row : quelmar::kWaveFunctionTable) {
+            QString text = QString::fromLatin1(row.name.data(), qsizetype(row.name.size()));
             if (text == "Dirac Pulse" || text == "Silence" || text == "MLS") {
                 text += QString(paddedLength - text.size() - 5, ' ') + "Noise";
             }
-            p.waveForm->addPictureItem(text, picture(item.picture));
+            p.waveForm->addPictureItem(text, picture(std::string(row.picture).c_str()));
         }
         for (const Item& item : modItems) {
             p.modFunction->addPictureItem(QString::fromLatin1(item.text), picture(item.picture));
@@ -290,6 +282,14 @@ constexpr CaptionRow Captions[] = {
     {"lblPeakRMSratioR", ResId::CaptionCrestFactor},
     {"grpNoiseL", ResId::CaptionNoiseParameters},
     {"grpNoiseR", ResId::CaptionNoiseParameters},
+    {"grpTwinToneLeft", ResId::CaptionTwinTone},
+    {"grpTwinToneRight", ResId::CaptionTwinTone},
+    {"lblTwinToneLeft", ResId::CaptionTwinToneStandard},
+    {"lblTwinToneRight", ResId::CaptionTwinToneStandard},
+    {"lblTwinToneRatioLeft", ResId::CaptionTwinToneRatio},
+    {"lblTwinToneRatioRight", ResId::CaptionTwinToneRatio},
+    {"BandLimitedLeft", ResId::CaptionBandLimited},
+    {"BandLimitedRight", ResId::CaptionBandLimited},
     {"Loop", ResId::CaptionRepeat},
     {"Lefttick", ResId::CaptionOn},
     {"RightTick", ResId::CaptionOn},
@@ -317,16 +317,28 @@ void TfrmGenerator::applyCaptions() {
     GroupBox7->setTitle(" Presets ");
     dialogTitles = {resText(ResId::TitleOpenPresetFile), resText(ResId::TitleOpenScriptFile),
                     resText(ResId::TitleSaveWaveFile), resText(ResId::TitleSavePresetFile)};
-    static constexpr ResId waveTexts[] = {
-        ResId::WaveSine,      ResId::WaveSquare,     ResId::WaveTriangular,
-        ResId::WaveSawtooth,  ResId::WaveWhiteNoise, ResId::WavePinkNoise,
-        ResId::WaveSinePulse, ResId::WaveDiracPulse, ResId::WaveSilence};
+    // Index = wave function; MLS keeps its built-in text.
+    static constexpr std::pair<int, ResId> waveTexts[] = {
+        {0, ResId::WaveSine},      {1, ResId::WaveSquare},     {2, ResId::WaveTriangular},
+        {3, ResId::WaveSawtooth},  {4, ResId::WaveWhiteNoise}, {5, ResId::WavePinkNoise},
+        {6, ResId::WaveSinePulse}, {7, ResId::WaveDiracPulse}, {8, ResId::WaveSilence},
+        {10, ResId::WaveTwinTone}};
+    static constexpr ResId twinToneTexts[] = {ResId::TwinToneSmpte,
+                                              ResId::TwinToneDin,
+                                              ResId::TwinToneCcif,
+                                              ResId::TwinToneAesDifference,
+                                              ResId::TwinToneAesModulation,
+                                              ResId::TwinToneIecDifference,
+                                              ResId::TwinToneOwn};
     static constexpr ResId modTexts[] = {ResId::ModSine, ResId::ModCosine, ResId::ModSquare,
                                          ResId::ModTriangular};
     for (Channel channel : {Channel::Left, Channel::Right}) {
         ChannelPanel& p = panel(channel);
-        for (int i = 0; i < int(std::size(waveTexts)); ++i) {
-            p.waveForm->setItemText(i, resText(waveTexts[i]));
+        for (const auto& [item, text] : waveTexts) {
+            p.waveForm->setItemText(item, resText(text));
+        }
+        for (int i = 0; i < int(std::size(twinToneTexts)); ++i) {
+            p.twinTone->setItemText(i, resText(twinToneTexts[i]));
         }
         for (int i = 0; i < int(std::size(modTexts)); ++i) {
             p.modFunction->setItemText(i, resText(modTexts[i]));

@@ -52,6 +52,12 @@ QLineEdit* TfrmGenerator::editOf(Param param) {
         return p.txtMLSLength;
     case Field::MlsSeed:
         return p.txtMLSSeed;
+    case Field::TwinToneF1:
+        return p.twinToneF1;
+    case Field::TwinToneF2:
+        return p.twinToneF2;
+    case Field::TwinToneRatio:
+        return p.twinToneRatio;
     case Field::Duration:
         return Duration;
     case Field::PhaseOffset:
@@ -72,6 +78,8 @@ QAbstractButton* TfrmGenerator::checkOf(Param param) {
         return p.bidirectional;
     case Field::ModulationOn:
         return p.modulationOn;
+    case Field::BandLimited:
+        return p.bandLimited;
     case Field::Loop:
         return Loop;
     case Field::AsLeft:
@@ -92,6 +100,8 @@ QComboBox* TfrmGenerator::listOf(Param param) {
         return p.modFunction;
     case Field::CrestFactor:
         return p.cboCrestFactor;
+    case Field::TwinTone:
+        return p.twinTone;
     case Field::Mono:
         return cboChannels;
     case Field::WaveDevice:
@@ -248,6 +258,8 @@ void TfrmGenerator::bindHandlers() {
         }
         connect(p.cboCrestFactor, &QComboBox::activated, this,
                 [this, channel] { model_.crestFactorChange(channel); });
+        connect(p.twinTone, &QComboBox::activated, this,
+                [this, channel] { model_.twinToneChange(channel); });
         for (QComboBox* list : {static_cast<QComboBox*>(p.waveForm), p.cboCrestFactor})
             connect(list, &QComboBox::currentIndexChanged, this,
                     [this, channel] { levelShownFollows(channel); });

@@ -47,7 +47,10 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
     p.logarithmic->setText(resText(ResId::CaptionLogarithmic));
     p.logarithmic->setToolTip(LogarithmicHint);
     constantSweepLayout(channel);
-    showAll({p.grpNoise, p.grpMLS}, false);
+    showAll({p.grpNoise, p.grpMLS, p.grpTwinTone}, false);
+    const auto wave = static_cast<WaveFunction>(p.waveForm->currentIndex());
+    p.bandLimited->setVisible(wave == WaveFunction::Square || wave == WaveFunction::Triangular ||
+                              wave == WaveFunction::Sawtooth);
 
     const int selected = p.waveForm->currentIndex();
     switch (static_cast<WaveFunction>(selected)) {
@@ -76,6 +79,11 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
     case WaveFunction::Silence:
         setPhaseControlsEnabled(false);
         p.boxFrequency->hide();
+        break;
+    case WaveFunction::TwinTone:
+        setPhaseControlsEnabled(phaseAllowed());
+        p.boxFrequency->hide();
+        p.grpTwinTone->show();
         break;
     case WaveFunction::Mls:
         p.grpMLS->show();
@@ -122,7 +130,7 @@ void TfrmGenerator::channelsLayout() {
               independent);
     r.bidirectional->setEnabled(independent && Loop->isChecked());
     enableAll({r.semiUp, r.semiDown, r.modulationOn, r.waveForm, r.plusOne, r.minusOne, r.grpNoise,
-               r.cboCrestFactor},
+               r.cboCrestFactor, r.grpTwinTone, r.bandLimited},
               independent);
     chkAsLeft->setEnabled(isStereo());
     setRightPanelGreyed(!independent);

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quelmar::test {
 
@@ -59,6 +61,27 @@ inline std::map<std::string, std::string> allValues(const GeneratorModel& model)
     for (const Param& param : allParams())
         values[parameterName(param)] = model.valueText(param);
     return values;
+}
+
+// One pass of the model's signal as the export renders it, the samples in file order.
+inline std::vector<std::int32_t> exportSamples(GeneratorModel& model, int bits) {
+    model.setBits(bits);
+    model.prepareSignal();
+    SignalGenerator& generator = model.generator();
+    const std::int64_t frames = generator.values().TotalSamples;
+    std::vector<std::uint8_t> bytes(std::size_t(frames * generator.values().BytesPerFrame));
+    generator.renderExportFrames(bytes.data(), frames);
+    std::vector<std::int32_t> samples;
+    const std::size_t width = std::size_t(bits / 8);
+    for (std::size_t at = 0; at + width <= bytes.size(); at += width) {
+        std::int32_t value = 0;
+        for (std::size_t b = width; b-- > 0;)
+            value = value * 256 + bytes[at + b];
+        if (value >= (1 << (bits - 1)))
+            value -= 1 << bits;
+        samples.push_back(value);
+    }
+    return samples;
 }
 
 // A model as a first start leaves it: the output at 44100 Hz and 16 bits, the reset values.

@@ -135,8 +135,8 @@ TEST(SetByName, RefusesWhatTheWindowWouldNotKeepAndChangesNothing) {
         {"txtMLSLengthRight", "40", "txtMLSLengthRight=40: outside 1 to 32"},
         {"Loop", "2", "Loop=2: not 0 or 1"},
         {"LeftTick", "yes please", "LeftTick=yes please: not 0 or 1"},
-        {"WaveFormLeft", "10", "WaveFormLeft=10: not an item of its list (0 to 9)"},
-        {"WaveFormLeft", "1,5", "WaveFormLeft=1,5: not an item of its list (0 to 9)"},
+        {"WaveFormLeft", "11", "WaveFormLeft=11: not an item of its list (0 to 10)"},
+        {"WaveFormLeft", "1,5", "WaveFormLeft=1,5: not an item of its list (0 to 10)"},
         {"PeakRmsR", "-1", "PeakRmsR=-1: not an item of its list (0 to 6)"},
         {"Mono", "2", "Mono=2: not an item of its list (0 to 1)"},
     };
@@ -174,7 +174,8 @@ TEST(Messages, RefuseValuesOutsideTheirBoundsAndTakeTheRest) {
         {1034, 0, 0, "Duration", nullptr},
         {1034, 25, 0, "Duration", "2.5"},
         {1046, 9, 0, "WaveFormLeft", "9"},
-        {1046, 10, 0, "WaveFormLeft", nullptr},
+        {1046, 10, 0, "WaveFormLeft", "10"},
+        {1046, 11, 0, "WaveFormLeft", nullptr},
         {1042, 0, 2, "ModPeriodLeftEdit", nullptr},
         {1042, 0, 2, "ModPeriodRightEdit", "2"},
     };

@@ -50,11 +50,23 @@ void setUnusualValues(GeneratorModel& model, bool sameAsLeft) {
     }
 }
 
+// The twin tone's values, away from their reset values: they travel as added values. The right
+// channel's first, as the window takes them (with Same as Left it follows the left).
+void setTwinToneValues(GeneratorModel& model) {
+    for (const auto& [name, value] :
+         {std::pair{"TwinToneRight", "3"}, std::pair{"TwinToneLeft", "1"},
+          std::pair{"TwinToneF2Left", "8500"}, std::pair{"TwinToneRatioLeft", "2,5"}}) {
+        const SetResult result = model.setByName(name, value);
+        ASSERT_TRUE(result.ok) << result.problem;
+    }
+}
+
 TEST(SettingsStore, WhatIsSavedIsLoadedAndSavedAgainUnchanged) {
     for (const bool sameAsLeft : {false, true}) {
         GeneratorModel first(',');
         firstStart(first);
         setUnusualValues(first, sameAsLeft);
+        setTwinToneValues(first);
         MapSettingsStore store;
         first.saveSettings(store);
         // The channel mode is written as "mono", as the window always wrote it.
@@ -176,6 +188,7 @@ TEST(Presets, AStoredMemoryComesBackFromAFileUnchanged) {
         GeneratorModel first(',');
         firstStart(first);
         setUnusualValues(first, sameAsLeft);
+        setTwinToneValues(first);
         first.store(3);
         ASSERT_TRUE(writePresetFile(file, first.memoryBank()).ok());
 

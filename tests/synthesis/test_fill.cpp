@@ -168,16 +168,16 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         const int sampleBytes = c.bits / 8;
         const auto samples = decodeSamples(result.bytes, sampleBytes);
         const int leftNumber = static_cast<int>(c.left);
-        const int rightNumber = 10 + static_cast<int>(c.right);
+        const int rightNumber = static_cast<int>(c.right);
         std::size_t at = 0;
         for (std::size_t frame = 0; frame < c.frames; ++frame) {
-            const std::int32_t left = c.stereo ? reference.WaveFunc(leftNumber)
+            const std::int32_t left = c.stereo ? reference.WaveFunc(Channel::Left, leftNumber)
                                                : reference.WaveFuncMono(leftNumber);
             ASSERT_EQ(samples[at++], left);
             if (c.stereo && c.sameAsLeft) {
                 ASSERT_EQ(samples[at++], left);
             } else if (c.stereo) {
-                const std::int32_t right = reference.WaveFunc(rightNumber);
+                const std::int32_t right = reference.WaveFunc(Channel::Right, rightNumber);
                 ASSERT_EQ(samples[at++], c.rightOff ? 0 : right);
             }
             ++reference.values().SampleCounter;
@@ -209,8 +209,7 @@ TEST(Fill, ChannelsSetAlikeGiveWhatEachChannelGivesAlone) {
         {"level while playing", [](ChannelState& r) { r.Gain *= 0.999; }, false},
         {"modulation gain", [](ChannelState& r) { r.ModGain = 0.5; }, true},
         {"channel off", [](ChannelState& r) { r.ChannelOn = 0; }, true},
-        {"frequency", [](ChannelState& r) { r.PhaseIncrement = r.TargetIncrement *= 1.001; },
-         true},
+        {"frequency", [](ChannelState& r) { r.PhaseIncrement = r.TargetIncrement *= 1.001; }, true},
         {"sawtooth ramp", [](ChannelState& r) { r.SawValue = 0.25; }, true},
     };
     struct Format {
@@ -239,9 +238,11 @@ TEST(Fill, ChannelsSetAlikeGiveWhatEachChannelGivesAlone) {
                     }
                     const auto s = split(decodeSamples(fill(played, size).bytes, sampleBytes));
                     for (std::size_t frame = 0; frame < s.left.size(); ++frame) {
-                        ASSERT_EQ(s.left[frame], reference.WaveFunc(static_cast<int>(wave)))
+                        ASSERT_EQ(s.left[frame],
+                                  reference.WaveFunc(Channel::Left, static_cast<int>(wave)))
                             << "frame " << frame << " of buffer " << buffer;
-                        const std::int32_t right = reference.WaveFunc(10 + static_cast<int>(wave));
+                        const std::int32_t right =
+                            reference.WaveFunc(Channel::Right, static_cast<int>(wave));
                         ASSERT_EQ(s.right[frame],
                                   reference.channel(Channel::Right).ChannelOn * right)
                             << "frame " << frame << " of buffer " << buffer;

@@ -210,7 +210,8 @@ TEST(PinkNoise, BlocksOfSumsAreTheSumsOfOneCallAtATime) {
                     blockRows.nextSums<2>(n, blockFrames, sums.data(), blockRandom);
                 for (int frame = 0; frame < blockFrames; ++frame)
                     for (int call = 0; call < channels; ++call)
-                        ASSERT_EQ(sums[frame * channels + call], callRows.nextSum(n + frame, callRandom))
+                        ASSERT_EQ(sums[frame * channels + call],
+                                  callRows.nextSum(n + frame, callRandom))
                             << "frame " << n + frame << ", call " << call;
                 ASSERT_EQ(blockRows.rows(), callRows.rows()) << "after frame " << n;
                 ASSERT_EQ(blockRows.sum(), callRows.sum()) << "after frame " << n;
@@ -235,8 +236,8 @@ TEST(PinkNoise, StereoChannelsShareTheSlowRows) {
         generator->channel(Channel::Right).CrestExponent = 1.0;
         std::vector<std::int32_t> left, right;
         for (int n = 0; n < 100000; ++n) {
-            left.push_back(generator->WaveFunc(static_cast<int>(c.wave)));
-            right.push_back(generator->WaveFunc(10 + static_cast<int>(c.wave)));
+            left.push_back(generator->WaveFunc(Channel::Left, static_cast<int>(c.wave)));
+            right.push_back(generator->WaveFunc(Channel::Right, static_cast<int>(c.wave)));
             ++generator->values().SampleCounter;
         }
         const double r = correlation(left, right);
@@ -253,7 +254,8 @@ TEST(Noise, SameSeedSameNoiseOtherSeedOtherNoise) {
         generator->channel(Channel::Left).CrestExponent = 1.0;
         std::vector<std::int32_t> samples;
         for (int i = 0; i < 64; ++i)
-            samples.push_back(generator->WaveFunc(static_cast<int>(WaveFunction::WhiteNoise)));
+            samples.push_back(
+                generator->WaveFunc(Channel::Left, static_cast<int>(WaveFunction::WhiteNoise)));
         return samples;
     };
     EXPECT_EQ(run(1), run(1));
@@ -434,7 +436,7 @@ TEST(Mls, SeedZeroPlaysConstantNegativeFullAmplitude) {
     setup.mlsSeeds = {0u, 1u};
     generator->prepareSignal(setup);
     for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(generator->WaveFunc(static_cast<int>(WaveFunction::Mls)), -32767);
+        ASSERT_EQ(generator->WaveFunc(Channel::Left, static_cast<int>(WaveFunction::Mls)), -32767);
 }
 
 TEST(Mls, SequenceRunsOnAcrossPassRestarts) {

@@ -17,13 +17,13 @@ using namespace quelmar::synthtest;
 
 namespace {
 
-constexpr int L = 0;  // WaveFunc numbers of the left channel
-constexpr int R = 10; // ... and of the right one
+constexpr Channel L = Channel::Left;
+constexpr Channel R = Channel::Right;
 
 std::vector<std::int32_t> leftSamples(SignalGenerator& generator, WaveFunction wave, int count) {
     std::vector<std::int32_t> samples;
     for (int i = 0; i < count; ++i) {
-        samples.push_back(generator.WaveFunc(L + static_cast<int>(wave)));
+        samples.push_back(generator.WaveFunc(L, static_cast<int>(wave)));
         ++generator.values().SampleCounter;
     }
     return samples;
@@ -88,7 +88,7 @@ TEST(Oscillators, FirstSamplesOfThePeriodicFunctions) {
         TestSignal sig;
         sig.left.wave = c.wave;
         auto generator = makeGenerator(sig);
-        EXPECT_EQ(generator->WaveFunc(L + static_cast<int>(c.wave)), c.first)
+        EXPECT_EQ(generator->WaveFunc(L, static_cast<int>(c.wave)), c.first)
             << static_cast<int>(c.wave);
         EXPECT_DOUBLE_EQ(generator->channel(Channel::Left).Phase, step);
     }
@@ -99,8 +99,8 @@ TEST(Oscillators, RightChannelAddsItsPhaseOffset) {
     sig.rightPhaseDegrees = 90.0;
     auto generator = makeGenerator(sig);
     const double step = 2.0 * std::numbers::pi * 1000.0 / 44100.0;
-    EXPECT_EQ(generator->WaveFunc(L), 4653);
-    EXPECT_EQ(generator->WaveFunc(R), Round(32767 * std::cos(step)));
+    EXPECT_EQ(generator->WaveFunc(L, 0), 4653);
+    EXPECT_EQ(generator->WaveFunc(R, 0), Round(32767 * std::cos(step)));
 }
 
 TEST(Oscillators, SquareIsPositiveWhereTheSineIsExactlyZero) {
@@ -108,7 +108,7 @@ TEST(Oscillators, SquareIsPositiveWhereTheSineIsExactlyZero) {
     auto generator = makeGenerator(sig);
     ChannelState& state = generator->channel(Channel::Left);
     state.Phase = -state.PhaseIncrement; // the next phase is exactly 0
-    EXPECT_EQ(generator->WaveFunc(L + static_cast<int>(WaveFunction::Square)), 32767);
+    EXPECT_EQ(generator->WaveFunc(L, static_cast<int>(WaveFunction::Square)), 32767);
 }
 
 TEST(Oscillators, SawtoothRisesByTheIncrementAndWraps) {
@@ -122,7 +122,7 @@ TEST(Oscillators, SawtoothRisesByTheIncrementAndWraps) {
     double previous = 0.0;
     int wraps = 0;
     for (int i = 0; i < 96; ++i) {
-        generator->WaveFunc(L + static_cast<int>(WaveFunction::Sawtooth));
+        generator->WaveFunc(L, static_cast<int>(WaveFunction::Sawtooth));
         const double saw = generator->channel(Channel::Left).SawValue;
         const double rise = saw - previous;
         if (rise < 0) {
@@ -136,7 +136,7 @@ TEST(Oscillators, SawtoothRisesByTheIncrementAndWraps) {
         previous = saw;
     }
     EXPECT_EQ(wraps, 2); // one period is 48 samples
-    EXPECT_EQ(generator->WaveFunc(R + static_cast<int>(WaveFunction::Sawtooth)),
+    EXPECT_EQ(generator->WaveFunc(R, static_cast<int>(WaveFunction::Sawtooth)),
               Round(32767 * (0.5 + 1.0 / 24)));
 }
 
@@ -229,7 +229,7 @@ TEST(Modulation, FunctionsAndDepth) {
         controls.modFunction = c.function;
         generator->channel(Channel::Left).ModDepth = c.depth;
         generator->channel(Channel::Left).ModPhase = c.phase;
-        generator->WaveFunc(L);
+        generator->WaveFunc(L, 0);
         EXPECT_NEAR(generator->channel(Channel::Left).ModGain, c.expectedGain, 1e-12)
             << static_cast<int>(c.function) << " " << c.phase;
     }
@@ -246,7 +246,7 @@ TEST(Modulation, ZeroPeriodIsPreparedAsOneSecond) {
     EXPECT_TRUE(report.modPeriodReset[1]);
     EXPECT_EQ(generator->channel(Channel::Right).ModPeriod, 1.0);
     generator->values().SampleCounter = 1000;
-    generator->WaveFunc(R);
+    generator->WaveFunc(R, 0);
     EXPECT_TRUE(std::isfinite(generator->channel(Channel::Right).ModGain));
 }
 
@@ -289,7 +289,7 @@ TEST(Sweep, ReachesTheEndFrequencyOnTheLastFrame) {
         ChannelState& state = generator->channel(Channel::Left);
         double middleHz = 0;
         for (std::int64_t n = 0; n < total - 1; ++n) {
-            generator->WaveFunc(L);
+            generator->WaveFunc(L, 0);
             ++generator->values().SampleCounter;
             if (n == total / 2 - 1)
                 middleHz = incrementToHz(state.PhaseIncrement, 48000);
@@ -327,7 +327,7 @@ TEST(Sweep, PassRestartReversesOrRestarts) {
                 }
                 const double phaseBefore = state.Phase;
                 const double increment = state.PhaseIncrement;
-                generator->WaveFunc(L);
+                generator->WaveFunc(L, 0);
                 // Phase never jumps, not even across a restart.
                 EXPECT_NEAR(
                     std::remainder(state.Phase - phaseBefore - increment, 2 * std::numbers::pi),
