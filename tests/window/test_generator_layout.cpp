@@ -129,13 +129,18 @@ TEST(GeneratorCreation, ListItemsTextsAndPictures) {
     };
     for (Channel channel : {Channel::Left, Channel::Right}) {
         QComboBox* waves = window.panel(channel).waveForm;
-        ASSERT_EQ(waves->count(), 10);
+        ASSERT_EQ(waves->count(), 11);
         for (int i = 0; i < 9; ++i) {
             EXPECT_EQ(waves->itemText(i), shownWaves[i]) << i;
         }
         // MLS keeps the text it was added with, padded to the list's width.
         const int padded = channel == Channel::Left ? 52 : 51;
         EXPECT_EQ(waves->itemText(MLS), "MLS" + blanks(padded - 8) + "Noise");
+        EXPECT_EQ(waves->itemText(10), "Zweiton");
+        QComboBox* standards = window.panel(channel).twinTone;
+        ASSERT_EQ(standards->count(), 7);
+        EXPECT_EQ(standards->itemText(0), "SMPTE RP120 (60 Hz + 7 kHz, 4:1)");
+        EXPECT_EQ(standards->itemText(6), "eigene");
         for (int i = 0; i < waves->count(); ++i) {
             EXPECT_FALSE(waves->itemData(i, PictureRole).value<QImage>().isNull()) << i;
         }
@@ -265,6 +270,32 @@ TEST(ChannelLayout, DiracPulseLeavesOnlyThePolarityBox) {
         }
         EXPECT_EQ(visible, QStringList{p.logarithmic->objectName()});
     }
+}
+
+TEST(ChannelLayout, TwinToneShowsItsGroupWhoseStandardFillsTheFields) {
+    GeneratorWindow window;
+    ChannelPanel& p = window.panel(Channel::Left);
+    window.click(p.sweep);
+    window.chooseWave(Channel::Left, 10);
+    EXPECT_TRUE(window.shown(p.grpTwinTone));
+    EXPECT_FALSE(window.shown(p.boxFrequency));
+    EXPECT_TRUE(p.constant->isChecked()) << "a twin tone does not sweep";
+    EXPECT_EQ(p.twinToneF1->text(), "60");
+    window.choose(p.twinTone, 1);
+    EXPECT_EQ(p.twinToneF1->text(), "250");
+    EXPECT_EQ(p.twinToneF2->text(), "8000");
+    EXPECT_EQ(p.twinToneRatio->text(), "4");
+    window.typeAndLeave(p.twinToneF2, "9000");
+    EXPECT_EQ(p.twinTone->currentIndex(), 6) << "a changed value makes the pair the own one";
+    // The band-limited box belongs to the square, triangle and sawtooth only.
+    EXPECT_FALSE(window.shown(p.bandLimited));
+    window.chooseWave(Channel::Left, 1);
+    EXPECT_TRUE(window.shown(p.bandLimited));
+    EXPECT_FALSE(window.shown(p.grpTwinTone));
+    window.click(p.bandLimited);
+    EXPECT_TRUE(window->model().channel(Channel::Left).bandLimited);
+    window.chooseWave(Channel::Left, Sine);
+    EXPECT_FALSE(window.shown(p.bandLimited));
 }
 
 TEST(ChannelLayout, SinePulseForcesConstantAndSineBringsTheSweepBack) {
