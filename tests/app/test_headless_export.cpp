@@ -468,6 +468,10 @@ TEST_F(HeadlessExport, ListsEveryParameterWithItsResetValueAndMeaning) {
     EXPECT_EQ(lineOf("fInitLeft"), "fInitLeft 1000 frequency, or a sweep's start frequency, Hz");
     EXPECT_EQ(lineOf("Mono"), "Mono 0 channel mode, 0 mono, 1 stereo");
     EXPECT_EQ(lineOf("txtMLSSeedRight"), "txtMLSSeedRight 34757 MLS seed");
+    // The measurement signals' values, off or at their first standard.
+    EXPECT_TRUE(lineOf("TwinToneRight").startsWith("TwinToneRight 0 twin tone standard: 0 SMPTE"));
+    EXPECT_EQ(lineOf("TwinToneF2Left"), "TwinToneF2Left 7000 twin tone's second frequency, Hz");
+    EXPECT_TRUE(lineOf("BandLimitedLeft").startsWith("BandLimitedLeft 0 square, triangle"));
     const Run version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(version.output), "Quelmar " QUELMAR_VERSION "\n");
