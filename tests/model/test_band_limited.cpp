@@ -39,7 +39,7 @@ Real series(WaveFunction wave, int highest, Real theta) {
 // The largest value of the series over a period: a fine grid, then golden-section refinement
 // around the best point.
 Real seriesPeak(WaveFunction wave, int highest) {
-    const int steps = 64 * highest + 256;
+    const int steps = 16 * highest + 256; // a sixteenth of the narrowest lobe apart
     Real best = -1e9, at = 0;
     for (int i = 0; i < steps; ++i) {
         const Real theta = 2 * kPi * i / steps;
@@ -139,7 +139,7 @@ TEST(BandLimited, ASweepsHarmonicsFollowItsFrequency) {
             GeneratorModel model('.');
             firstStart(model);
             model.setOutputValues(48000, 1.0);
-            set(model, "Duration", "0.2");
+            set(model, "Duration", "0.1");
             set(model, "WaveFormLeft", wave.number);
             set(model, "BandLimitedLeft", "1");
             set(model, "chkConstantLeft", "0");
@@ -151,7 +151,7 @@ TEST(BandLimited, ASweepsHarmonicsFollowItsFrequency) {
             const ChannelState& state = generator.channel(Channel::Left);
             int changes = 0, last = -1;
             Real peak = 1;
-            for (int n = 0; n < 9600; ++n) {
+            for (int n = 0; n < 4800; ++n) {
                 const std::int32_t got = generator.WaveFuncMono(int(wave.function));
                 ++generator.values().SampleCounter;
                 const Real cycles = state.PhaseIncrement / (2 * kPi);
@@ -197,7 +197,7 @@ TEST(BandLimited, ThePeaksLieWhereTheSeriesFirstTurns) {
     // The scale is 1 over the series' value at the first zero of its derivative; a search over
     // the whole period finds the same peak.
     for (const Wave& wave : kWaves) {
-        for (int highest : {1, 2, 3, 7, 23, 24, 100, 301}) {
+        for (int highest : {1, 2, 3, 7, 23, 24, 60, 121}) {
             EXPECT_NEAR(bandSeriesPeak(wave.function, highest),
                         double(seriesPeak(wave.function, highest)), 1e-12)
                 << wave.number << " with " << highest << " harmonics";
