@@ -213,6 +213,10 @@ TEST_F(ScpiInstrumentTest, TheTreeSetsTheModelAsTheWindowWould) {
     EXPECT_EQ(model.channel(Channel::Left).waveForm, int(WaveFunction::Square));
     EXPECT_EQ(model.channel(Channel::Right).waveForm, int(WaveFunction::Sawtooth));
     EXPECT_EQ(run("FUNC?;SOUR2:FUNC?;FREQ?;:FREQ?"), "SQU;RAMP;997;1000");
+    // The twin tone by its mnemonic, its standard by the parameter's stored name.
+    EXPECT_EQ(run("SOUR2:FUNC TWIN;:PAR:SET \"TwinToneRight\",\"2\";:SOUR2:FUNC?"), "TWIN");
+    EXPECT_EQ(model.channel(Channel::Right).twinToneF2, "20000");
+    run("SOUR2:FUNC RAMP");
 
     run("FREQ:MODE SWE;FREQ:STAR 20;STOP 20kHz;:SWE:SPAC LIN;TIME 2.5");
     EXPECT_EQ(drainErrors(), std::vector<std::string>{});
@@ -273,7 +277,7 @@ TEST_F(ScpiInstrumentTest, RefusedValuesAreErrorsAndChangeNothing) {
         {"SYST:ERR 1", "-113,"},
         {"FREQ? 1", "-108,"},
         {"PAR:SET \"nothing\",\"1\"", "-224,"},
-        {"PAR:SET \"WaveFormLeft\",\"10\"", "-222,"},
+        {"PAR:SET \"WaveFormLeft\",\"11\"", "-222,"},
         {"PAR:SET \"fInitLeft\",\"x\"", "-222,"},
         {"PAR:GET? fInitLeft", "-104,"},
     };
