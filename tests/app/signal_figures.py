@@ -26,6 +26,17 @@ RATE = 48000
 failures = []
 
 
+def data_chunk(wave):
+    """The samples of a RIFF/WAVE file, wherever its data chunk lies among the others."""
+    at = 12
+    while at + 8 <= len(wave):
+        size = int.from_bytes(wave[at + 4:at + 8], "little")
+        if wave[at:at + 4] == b"data":
+            return wave[at + 8:at + 8 + size]
+        at += 8 + size + (size & 1)
+    sys.exit("signal_figures: no data chunk in the exported file")
+
+
 def export(sets, seconds=1, bits=24, rate=RATE):
     with tempfile.TemporaryDirectory() as work:
         target = os.path.join(work, "signal.wav")
@@ -36,7 +47,7 @@ def export(sets, seconds=1, bits=24, rate=RATE):
         for name, value in sets.items():
             args += ["--set", f"{name}={value}"]
         subprocess.run(args, check=True, env=env, stdout=subprocess.DEVNULL)
-        data = open(target, "rb").read()[44:]
+        data = data_chunk(open(target, "rb").read())
     if bits == 16:
         return np.frombuffer(data, dtype="<i2").astype(np.float64) / 32767.0
     raw = np.frombuffer(data, dtype=np.uint8).reshape(-1, 3).astype(np.int32)
