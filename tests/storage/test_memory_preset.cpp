@@ -123,7 +123,8 @@ TEST(MemoryPresetItem, IsLittleEndianSignedAndSelectsOnlyItemsOfItsList) {
     const std::vector<Case> cases = {
         {PresetItem::WaveFormLeft, 2048, 0, 0},
         {PresetItem::WaveFormLeft, 2048, 9, 9},
-        {PresetItem::WaveFormRight, 2052, 10, std::nullopt},
+        {PresetItem::WaveFormRight, 2052, 10, 10}, // the twin tone
+        {PresetItem::WaveFormRight, 2052, 11, std::nullopt},
         {PresetItem::WaveFormRight, 2052, -1, std::nullopt},
         {PresetItem::ModFunctionLeft, 3348, 3, 3},
         {PresetItem::ModFunctionRight, 3352, 4, std::nullopt},
