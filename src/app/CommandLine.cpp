@@ -144,6 +144,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 QString commandLineHelp() {
+    // Every line fits a terminal of 80 columns.
     return QStringLiteral(
         "Usage: quelmar [OPTION] [/nosplash | FILE.qlm | FILE.qls]\n"
         "       quelmar --send MSG [WPARAM [LPARAM]] [--to PID]\n"
@@ -154,7 +155,8 @@ QString commandLineHelp() {
         "  /nosplash       start without the start-up picture\n"
         "  --help          show this help and end\n"
         "  --version       show the program's version and end\n"
-        "  --list-devices  show the output devices as the window lists them, and end\n"
+        "  --list-devices  show the output devices as the window lists them, each with\n"
+        "                  its device number (the WPARAM of --send 1047), and end\n"
         "  --check-script FILE.qls\n"
         "                  read the script without playing it and print one line per\n"
         "                  problem (FILE:LINE: text); exit status 0 when there is none\n"
@@ -163,17 +165,19 @@ QString commandLineHelp() {
         "                  exit status 0 when it ended by end, Next or Cancel, 1 when it\n"
         "                  ended on an error (one line on standard error)\n"
         "\n"
-        "  --export OUT.wav   write one pass of the signal into a wave file, without a window:\n"
-        "                     memory N (default 1) of the preset file; with --set alone the\n"
-        "                     reset values; otherwise the stored settings (and their output\n"
-        "                     settings) with the example presets as memories;\n"
+        "  --export OUT.wav   write one pass of the signal into a wave file, without a\n"
+        "                     window: memory N (default 1) of the preset file; with --set\n"
+        "                     alone the reset values; otherwise the stored settings (and\n"
+        "                     their output settings) with the example presets as memories;\n"
         "                     OUT \"-\" writes to standard output, e.g. into a pipe\n"
         "  --preset FILE.qlm  the preset file whose memory is written\n"
         "  --memory N         the memory to write, 1 to 4\n"
-        "  --rate HZ          sampling rate (8000 ... 384000; else 44100 Hz, or the stored one)\n"
+        "  --rate HZ          sampling rate (8000 ... 384000; else 44100 Hz, or the\n"
+        "                     stored one)\n"
         "  --bits 16|24       quantisation (else 16, or the stored one)\n"
-        "  --set NAME=VALUE   set one value as if typed into the window, after the preset;\n"
-        "                     repeatable, applied in the order of --list-parameters\n"
+        "  --set NAME=VALUE   set one value as if typed into the window, after the\n"
+        "                     preset; repeatable, applied in the order of\n"
+        "                     --list-parameters\n"
         "  --no-metadata      write the plain 44-byte header: no name, values, date or cue\n"
         "                     points in the file\n"
         "  --list-parameters  show every NAME with its reset value and meaning, and end\n"
@@ -188,9 +192,10 @@ QString commandLineHelp() {
         "                     generator for a bench script); ends on SIGTERM or SIGINT\n"
         "\n"
         "  --send MSG [WPARAM [LPARAM]] [--to PID]\n"
-        "                     send one numbered message to every running generator, or to the\n"
-        "                     one with that process id, and end: status 0 when a generator took\n"
-        "                     it, 1 when none runs, 2 for bad arguments\n"
+        "                     send one numbered message to every running generator, or\n"
+        "                     to the one with that process id, and end: status 0 when a\n"
+        "                     generator took it, 1 when none runs, 2 for bad arguments;\n"
+        "                     the messages are listed in the manual page quelmar(1)\n"
         "\n"
         "Only the first argument that is not an option counts.\n"
         "QUELMAR_AUDIO=null plays to a silent device that keeps real-time pace.\n");
@@ -202,8 +207,11 @@ QString versionText() {
 }
 
 QString deviceListText() {
+    // The device number is the list's index less one, as the window hands it to the output and
+    // as --send 1047 takes it: -1 for the system default.
     QString text;
-    for (const QString& item : outputDeviceListItems(audioBackendFromEnvironment()))
-        text += item + QLatin1Char('\n');
+    const QStringList items = outputDeviceListItems(audioBackendFromEnvironment());
+    for (qsizetype index = 0; index < items.size(); ++index)
+        text += QStringLiteral("%1  %2\n").arg(index - 1, 2).arg(items[index]);
     return text;
 }

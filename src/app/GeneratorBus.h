@@ -9,12 +9,16 @@
 //                                         "HotKey": whether Ctrl+Insert toggles this generator
 //   signal PlayingChanged(b playing)      the output started or stopped
 //   property Title (s, read-only)        the product name, by which generators know each other
-// The session bus admits only the same user; nothing here listens on a network socket.
-// Broadcasts find the generators by the service prefix and their Title, and call each with a
-// bounded wait, so a generator that does not answer cannot hold the others.
+// The session bus admits only the same user, but a bus may admit others (a system-wide or shared
+// bus): Message and State answer only callers of the generator's own user, as the bus names the
+// caller's user id, and refuse others with org.freedesktop.DBus.Error.AccessDenied. Nothing here
+// listens on a network socket. Broadcasts find the generators by the service prefix and their
+// Title, and call them all at once within one bounded wait, so a generator that does not answer
+// cannot hold the others.
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -32,7 +36,7 @@ namespace generatorbus {
 inline const QString ServicePrefix = QStringLiteral("org.harwick.Quelmar.p");
 inline const QString ObjectPath = QStringLiteral("/Generator");
 inline const QString Interface = QStringLiteral("org.harwick.Quelmar.Generator");
-// How long one generator may take to answer a broadcast before it goes on to the next.
+// How long a broadcast waits for the generators' answers, all of them together.
 inline constexpr std::chrono::milliseconds AnswerBound{1000};
 
 QString serviceNameFor(qint64 pid);
@@ -46,12 +50,12 @@ struct SendReport {
     QStringList unanswered; // generators that gave an error or no answer within the bound
 };
 
-// Sends one message to each candidate whose Title is the product name, one after another. One
-// candidate costs at most the bound, reading its Title included, so one that never answers
-// delays the rest by no more than that. `handleOwn`, when given, stands for the service
-// `ownService`: that generator is this process, handled directly in its place in the order (or
-// last when the bus does not list it). While waiting, bus calls to this process and timers are
-// still served; the user's input waits.
+// Sends one message to each candidate whose Title is the product name. All candidates are asked
+// for their Title at once, then all that carry the product name get the message at once; the
+// whole takes at most the bound, so generators that never answer delay the rest by no more than
+// that, however many they are. `handleOwn`, when given, stands for the service `ownService`:
+// that generator is this process, handled directly and first, before any other is asked. While
+// waiting, bus calls to this process and timers are still served; the user's input waits.
 SendReport sendToGenerators(const QDBusConnection& bus, const QStringList& candidates,
                             std::uint32_t msg, std::uint32_t wParam, std::int32_t lParam,
                             const QString& ownService = {},
@@ -60,14 +64,18 @@ SendReport sendToGenerators(const QDBusConnection& bus, const QStringList& candi
 
 } // namespace generatorbus
 
-// The interface as the bus sees it; its parent is the object registered at /Generator.
-class GeneratorBusAdaptor : public QDBusAbstractAdaptor {
+// The user this process runs as.
+uint currentUser();
+
+// The interface as the bus sees it; its parent is the object registered at /Generator. `user`
+// is the only user whose callers it answers.
+class GeneratorBusAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.harwick.Quelmar.Generator")
     Q_PROPERTY(QString Title READ title)
 public:
     GeneratorBusAdaptor(QObject* object, TfrmGenerator& generator,
-                        std::function<bool()> holdsHotKey);
+                        std::function<bool()> holdsHotKey, uint user = currentUser());
     QString title() const;
 
 public slots:
@@ -78,16 +86,22 @@ signals:
     void PlayingChanged(bool playing);
 
 private:
+    // False, after sending the caller an access error, when the caller is another user's.
+    bool callerIsOwnUser();
+
     TfrmGenerator& generator_;
     std::function<bool()> holdsHotKey_;
+    uint user_;
 };
 
 // Publishes one generator window on a bus for its lifetime and gives the window its broadcast.
 class GeneratorBusService {
 public:
     // `holdsHotKey` says whether this process holds the system-wide hot key, for the read-back.
+    // `user` is the user whose programs it answers (this process's user).
     explicit GeneratorBusService(TfrmGenerator& generator, std::function<bool()> holdsHotKey = {},
-                                 QDBusConnection bus = QDBusConnection::sessionBus());
+                                 QDBusConnection bus = QDBusConnection::sessionBus(),
+                                 uint user = currentUser());
     ~GeneratorBusService();
     GeneratorBusService(const GeneratorBusService&) = delete;
     GeneratorBusService& operator=(const GeneratorBusService&) = delete;

@@ -15,30 +15,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
-
-// Ends the message loop once the watched window has really closed (its close handler may refuse).
-class QuitWhenClosed : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            auto* window = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, this, [window] {
-                if (!window->isVisible())
-                    QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The restore opens a window stored as open; the entry's handler shows it with its set-up.
 void openCompanion(TfrmGenerator& generator, const char* entry) {
@@ -111,6 +91,7 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
         generator->setCompanionWindows(companions);
     }
     windows.generator->loadStoredSettings();
+    windows.generator->takePlaceFromStarter();
     if (line.loadExamplePresets) {
         // A missing or damaged example file leaves the memories as the restore filled them.
         windows.generator->loadExamplePresets(
@@ -138,8 +119,11 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
 }
 
 int runMessageLoop(ProgramWindows& windows) {
-    QuitWhenClosed quitWhenClosed;
-    windows.generator->installEventFilter(&quitWhenClosed);
+    // The program ends when the generator window has accepted its close, also when a question
+    // on the way (changed memories) ran a message loop of its own: the process never outlives
+    // its window, with its bus name, hot key and output.
+    QObject::connect(windows.generator.get(), &TfrmGenerator::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     QApplication::setQuitOnLastWindowClosed(false);
     if (windows.hidden) {
         // A generator for a bench script: no window, no question; it runs until it is ended.

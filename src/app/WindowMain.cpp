@@ -2,8 +2,10 @@
 // and the device list. The program a user starts (main.cpp) hands it every command line that is
 // not an export, --version or --list-parameters, in the same process.
 #include "app/CommandLine.h"
+#include "app/GeneratorBus.h"
 #include "app/QtTranslation.h"
 #include "app/Startup.h"
+#include "audio/SoundStreamIdentity.h"
 #include "scripting/ScriptCheck.h"
 #include "storage/ProgramFolder.h"
 
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <vector>
 
 namespace {
@@ -111,6 +114,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     installQtGermanTranslation(app);
+    // Named before the sound library starts; the number counts the generators already running.
+    nameTheSoundStream(int(generatorbus::candidateServices(QDBusConnection::sessionBus()).size()) +
+                       1);
 
     ProgramWindows windows = createProgramWindows(line);
     if (!line.scriptFile.isEmpty())

@@ -948,6 +948,9 @@ void GeneratorModel::takePresetFile(const PresetFileContents& contents) {
 }
 
 void GeneratorModel::reset() {
+    // The standard values include 0 dBFS: the output stops first, as for a recalled preset, so
+    // a playing tone never jumps to full level.
+    stopIfActive();
     const auto resetText = [](Field field) { return parameterRow(field).resetValue; };
     const auto resetNumber = [](Field field) { return std::atoi(parameterRow(field).resetValue); };
     for (Channel ch : kChannels) {

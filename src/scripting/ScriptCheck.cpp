@@ -10,34 +10,81 @@ using quelmar::ScriptCommand;
 
 namespace {
 
+// A line's shown text stays readable: longer texts show their start and their length.
+constexpr qsizetype ShownCharacters = 120;
+
 QString quoted(const std::string& text) {
-    return QLatin1Char('\'') + QString::fromStdString(text) + QLatin1Char('\'');
+    return QLatin1Char('\'') + displayedScriptText(text) + QLatin1Char('\'');
 }
 
-// Why a play line's preset file would not give its memories, empty when it would.
-QString presetFileTrouble(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        return presetFileProblem(path, QStringLiteral("does not exist"));
+PlayLineReading trouble(PlayLineReading reading, PlayLineReading::Trouble kind,
+                        const QString& problem) {
+    reading.trouble = kind;
+    reading.problem = problem;
+    return reading;
+}
+
+} // namespace
+
+QString displayedScriptText(const std::string& text) {
+    QString shown;
+    const QString whole = QString::fromStdString(text);
+    for (const QChar c : whole) {
+        if (c == QLatin1Char('\0'))
+            shown += QStringLiteral("<NUL>");
+        else if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            shown += QStringLiteral("<0x%1>").arg(QString::number(uint(c.unicode()), 16)
+                                                      .rightJustified(2, QLatin1Char('0'))
+                                                      .toUpper());
+        else
+            shown += c;
+        if (shown.size() > 2 * ShownCharacters)
+            break;
+    }
+    if (shown.size() <= 2 * ShownCharacters)
+        return shown;
+    return shown.left(ShownCharacters) + QString(QChar(0x2026)) +
+           QStringLiteral(" (%1 characters)").arg(whole.size());
+}
+
+PlayLineReading readPlayLine(const quelmar::ScriptLine& line) {
+    using Trouble = PlayLineReading::Trouble;
+    PlayLineReading reading;
+    const QString path = QString::fromStdString(line.rest);
+    const QFileInfo file(path);
+    if (!file.exists())
+        return trouble(reading, Trouble::FileMissing,
+                       presetFileProblem(path, QStringLiteral("does not exist")));
+    if (!file.isFile())
+        return trouble(reading, Trouble::FileMissing,
+                       presetFileProblem(path, QStringLiteral("is not a regular file")));
+    reading.memory = quelmar::readScriptMemoryNumber(line.argument);
+    if (reading.memory.problem != MemoryNumberReading::Problem::None)
+        return trouble(reading, Trouble::MemoryNumber,
+                       memoryNumberProblem(reading.memory, line.argument));
     using Kind = quelmar::PresetFileContents::Kind;
     const quelmar::PresetFileContents contents = quelmar::readPresetFile(path.toStdString());
     switch (contents.kind) {
     case Kind::Current:
     case Kind::Old:
-        return {};
+        return reading;
     case Kind::Obsolete:
-        return presetFileProblem(path, QStringLiteral("is in the obsolete format 3.2"));
+        return trouble(reading, Trouble::Obsolete,
+                       presetFileProblem(path, QStringLiteral("is in the obsolete format 3.2")));
     case Kind::Truncated:
-        return presetFileProblem(path, QStringLiteral("is shorter than its four memories"));
+        return trouble(
+            reading, Trouble::Unreadable,
+            presetFileProblem(path, QStringLiteral("is shorter than its four memories")));
     case Kind::Foreign:
-        return presetFileProblem(path, QStringLiteral("is not a preset file"));
+        return trouble(reading, Trouble::NotPreset,
+                       presetFileProblem(path, QStringLiteral("is not a preset file")));
     case Kind::Unreadable:
-        return presetFileProblem(path, QStringLiteral("cannot be read: ") +
-                                           QString::fromStdString(contents.message));
+        return trouble(reading, Trouble::Unreadable,
+                       presetFileProblem(path, QStringLiteral("cannot be read: ") +
+                                                   QString::fromStdString(contents.message)));
     }
-    return {};
+    return reading;
 }
-
-} // namespace
 
 QString unknownCommandProblem(const std::string& command) {
     if (command.empty())
@@ -60,7 +107,11 @@ QString fileNotOpenedProblem(const QString& reason) {
 }
 
 QString presetFileProblem(const QString& path, const QString& reason) {
-    return QStringLiteral("preset file '%1' %2").arg(path, reason);
+    return QStringLiteral("preset file %1 %2").arg(quoted(path.toStdString()), reason);
+}
+
+QString missingEndProblem() {
+    return QStringLiteral("the script does not end with end or repeat");
 }
 
 ScriptCheckReport checkScript(const QString& fileName) {
@@ -80,12 +131,9 @@ ScriptCheckReport checkScript(const QString& fileName) {
         const quelmar::ScriptLine line = quelmar::splitScriptLine(text);
         switch (quelmar::scriptCommandOf(line.command)) {
         case ScriptCommand::Play: {
-            const QString trouble = presetFileTrouble(QString::fromStdString(line.rest));
-            if (!trouble.isEmpty())
-                problem(lineNumber, trouble);
-            const MemoryNumberReading number = quelmar::readScriptMemoryNumber(line.argument);
-            if (number.problem != MemoryNumberReading::Problem::None)
-                problem(lineNumber, memoryNumberProblem(number, line.argument));
+            const PlayLineReading reading = readPlayLine(line);
+            if (reading.trouble != PlayLineReading::Trouble::None)
+                problem(lineNumber, reading.problem);
             break;
         }
         case ScriptCommand::Delay:
@@ -103,7 +151,7 @@ ScriptCheckReport checkScript(const QString& fileName) {
             break;
         }
     }
-    problem(lineNumber + 1, QStringLiteral("the script does not end with end or repeat"));
+    problem(lineNumber + 1, missingEndProblem());
     return report;
 }
 

@@ -26,6 +26,27 @@ struct ScriptCheckReport {
 // preset paths are taken from the current folder, as a run takes them.
 ScriptCheckReport checkScript(const QString& fileName);
 
+// What stands in the way of a play line, the first thing a run meets: the preset file's path,
+// then the memory number, then the file's contents. The check reports it, a run acts on it.
+struct PlayLineReading {
+    enum class Trouble {
+        None,
+        FileMissing,  // no regular file there: the run says so and goes on with the next line
+        MemoryNumber, // the run ends
+        Obsolete,     // the load refuses it and the bank stays: the run goes on
+        NotPreset,    // the run ends without loading it
+        Unreadable,   // the load says why; the run ends
+    };
+    Trouble trouble = Trouble::None;
+    QString problem; // empty for None
+    quelmar::MemoryNumberReading memory;
+};
+PlayLineReading readPlayLine(const quelmar::ScriptLine& line);
+
+// A line's text as messages show it: control bytes named ("<NUL>", "<0x1B>"), and a line too
+// long to show (a huge delay or path) cut to its start, "…" and its length.
+QString displayedScriptText(const std::string& text);
+
 // "FILE:LINE: text", or "FILE: text" for the file as a whole.
 QString scriptProblemLine(const QString& fileName, const ScriptProblem& problem);
 
@@ -36,3 +57,5 @@ QString memoryNumberProblem(const quelmar::MemoryNumberReading& reading,
 QString delayProblem(const std::string& argument);
 QString fileNotOpenedProblem(const QString& reason);
 QString presetFileProblem(const QString& path, const QString& reason);
+// A script that runs past its last line without end or repeat.
+QString missingEndProblem();

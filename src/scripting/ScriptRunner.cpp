@@ -33,8 +33,13 @@ struct ScriptRunner::RunState {
     std::size_t next = 0; // index of the line read next
     int lineNumber = 0;
     quelmar::ScriptLine line;
-    QString lineText; // the line as read, for messages
+    QString lineText; // the line as read and as messages show it
     std::optional<Result> result;
+    // The first error after which the run went on (a missing preset file): the run ends as
+    // failed, and a repeat does not raise it again and again.
+    std::optional<Result> carriedError;
+    // The output failed while this run played (the generator has said why).
+    QString outputError;
 };
 
 ScriptRunner::ScriptRunner(TfrmGenerator& generator)
@@ -46,6 +51,7 @@ ScriptRunner::ScriptRunner(TfrmGenerator& generator)
         if (step_)
             step_->quit();
     });
+    connect(&generator_, &TfrmGenerator::outputFailed, this, &ScriptRunner::noteOutputError);
     connect(popup_.get(), &TfrmScriptPopup::closed, this, [this] {
         // Cancel gives the generator window back at once; the current wait goes on.
         generator_.setEnabled(true);
@@ -55,6 +61,11 @@ ScriptRunner::ScriptRunner(TfrmGenerator& generator)
 }
 
 ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::noteOutputError(const QString& device, const QString& reason) {
+    if (run_ != nullptr && run_->outputError.isEmpty())
+        run_->outputError = QStringLiteral("output error on device '%1': %2").arg(device, reason);
+}
 
 void ScriptRunner::attachToGenerator() {
     generator_.runScript = [this](const QString& fileName) { Runscript(fileName); };
@@ -93,19 +104,24 @@ ScriptRunner::Result ScriptRunner::Runscript(const QString& fileName) {
     running_ = false;
     // A run whose window vanished without any of the ways above (it cannot happen through the
     // window's own buttons) counts as cancelled.
-    return run.result.value_or(Result{Ending::Cancel, run.lineNumber, {}});
+    const Result result = run.result.value_or(Result{Ending::Cancel, run.lineNumber, {}});
+    // A run that went on past an error ends as failed with it, however it ended otherwise.
+    if (result.succeeded() && run.carriedError)
+        return *run.carriedError;
+    return result;
 }
 
 void ScriptRunner::execute(RunState& run) {
-    const std::string text = run.next < run.lines.size() ? run.lines[run.next] : std::string();
+    const bool pastTheEnd = run.next >= run.lines.size();
+    const std::string text = pastTheEnd ? std::string() : run.lines[run.next];
     ++run.next;
     ++run.lineNumber;
     run.line = quelmar::splitScriptLine(text);
-    run.lineText = QString::fromStdString(text);
+    run.lineText = displayedScriptText(text);
     popup_->Label1->setText(QStringLiteral("Zeile %1: %2 %3")
                                 .arg(QString::number(run.lineNumber),
-                                     QString::fromStdString(run.line.command),
-                                     QString::fromStdString(run.line.argument)));
+                                     displayedScriptText(run.line.command),
+                                     displayedScriptText(run.line.argument)));
     emit lineStarted(run.lineNumber, popup_->Label1->text());
     switch (quelmar::scriptCommandOf(run.line.command)) {
     case ScriptCommand::Play:
@@ -120,6 +136,11 @@ void ScriptRunner::execute(RunState& run) {
         executeDelay(run);
         break;
     case ScriptCommand::Repeat:
+        // An error met on the way would be met again on every pass.
+        if (run.carriedError) {
+            endWith(run, run.carriedError->ending, run.carriedError->problem);
+            break;
+        }
         run.next = 0;
         run.lineNumber = 0;
         break;
@@ -130,40 +151,56 @@ void ScriptRunner::execute(RunState& run) {
         break;
     case ScriptCommand::Invalid:
         message(resText(ResId::ScriptInvalidCommand) + QString::number(run.lineNumber));
-        endWith(run, Ending::InvalidCommand, unknownCommandProblem(run.line.command));
+        endWith(run, Ending::InvalidCommand,
+                pastTheEnd ? missingEndProblem() : unknownCommandProblem(run.line.command));
         break;
     }
 }
 
 void ScriptRunner::executePlay(RunState& run) {
+    using Trouble = PlayLineReading::Trouble;
     const QString path = QString::fromStdString(run.line.rest);
-    if (!QFileInfo(path).isFile()) {
-        message(resText(ResId::ScriptFileNotFound).arg(path));
+    const PlayLineReading reading = readPlayLine(run.line);
+    // "Zeile N: line" and what ended the run; some texts name the argument as well.
+    const auto endWithLineMessage = [&](ResId text, const QString& argument = {}) {
+        const QString number = QString::number(run.lineNumber);
+        message(argument.isNull() ? resText(text).arg(number, run.lineText)
+                                  : resText(text).arg(number, run.lineText, argument));
+        endWith(run, Ending::Failed, reading.problem);
+    };
+    switch (reading.trouble) {
+    case Trouble::FileMissing:
+        message(resText(ResId::ScriptFileNotFound).arg(displayedScriptText(run.line.rest)));
+        carryError(run, reading.problem);
         return;
-    }
-    const MemoryNumberReading number = quelmar::readScriptMemoryNumber(run.line.argument);
-    if (number.problem != MemoryNumberReading::Problem::None) {
-        const ResId text = number.problem == MemoryNumberReading::Problem::NotWholeNumber
+    case Trouble::MemoryNumber:
+        endWithLineMessage(reading.memory.problem ==
+                                   quelmar::MemoryNumberReading::Problem::NotWholeNumber
                                ? ResId::ScriptMemoryNotWhole
-                               : ResId::ScriptMemoryOutOfRange;
-        message(resText(text).arg(QString::number(run.lineNumber), run.lineText,
-                                  QString::fromStdString(run.line.argument)));
-        endWith(run, Ending::Failed, memoryNumberProblem(number, run.line.argument));
+                               : ResId::ScriptMemoryOutOfRange,
+                           displayedScriptText(run.line.argument));
         return;
+    case Trouble::NotPreset:
+        // Loading it would change nothing, and the memory of whatever was loaded before would
+        // play in its place.
+        endWithLineMessage(ResId::ScriptNotPresetFile);
+        return;
+    case Trouble::Obsolete:
+        // The load refuses it and says so; the memory of the bank as it is plays.
+        carryError(run, reading.problem);
+        break;
+    case Trouble::Unreadable:
+    case Trouble::None:
+        break;
     }
     using Kind = quelmar::PresetFileContents::Kind;
     const Kind kind = generator_.LoadSettings(path);
     if (kind == Kind::Unreadable || kind == Kind::Truncated) {
         // The load has told what is wrong with the file; the run cannot play what it meant to.
-        message(
-            resText(ResId::ScriptPresetNotRead).arg(QString::number(run.lineNumber), run.lineText));
-        endWith(run, Ending::Failed,
-                presetFileProblem(path, kind == Kind::Truncated
-                                            ? QStringLiteral("is shorter than its four memories")
-                                            : QStringLiteral("cannot be read")));
+        endWithLineMessage(ResId::ScriptPresetNotRead);
         return;
     }
-    generator_.MemRecall(number.number);
+    generator_.MemRecall(reading.memory.number);
     generator_.model().setCheck({quelmar::Field::Loop}, false);
     generator_.startsignal();
     int step = 0;
@@ -172,6 +209,14 @@ void ScriptRunner::executePlay(RunState& run) {
         waitStep(++step);
     } while (generator_.ScriptWaitFlag && generator_.outputActive());
     generator_.ScriptWaitFlag = false;
+    // The generator has shown the output's error; a run that cannot play ends there.
+    if (!run.outputError.isEmpty())
+        endWith(run, Ending::Failed, run.outputError);
+}
+
+void ScriptRunner::carryError(RunState& run, const QString& problem) {
+    if (!run.carriedError)
+        run.carriedError = Result{Ending::Failed, run.lineNumber, problem};
 }
 
 void ScriptRunner::executeDelay(RunState& run) {
@@ -179,7 +224,7 @@ void ScriptRunner::executeDelay(RunState& run) {
     if (!seconds) {
         message(resText(ResId::ScriptDelayNotNumber)
                     .arg(QString::number(run.lineNumber), run.lineText,
-                         QString::fromStdString(run.line.argument)));
+                         displayedScriptText(run.line.argument)));
         endWith(run, Ending::Failed, delayProblem(run.line.argument));
         return;
     }

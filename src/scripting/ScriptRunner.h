@@ -4,7 +4,10 @@
 // executes it and waits where needed in steps of 100 ms that keep every window and the audio
 // output running, so the script window's buttons work during every wait. While a run lasts the
 // generator window is disabled; when it ends, however it ends, the generator window is enabled
-// and in front, Repeat is as before the run and the script window is hidden.
+// and in front, Repeat is as before the run and the script window is hidden. The lines are read
+// as the script check reads them (readPlayLine and the problem texts are shared), so a run fails
+// exactly where the check names a problem; a run that went on past an error (a missing preset
+// file) ends as failed and does not repeat. An output error ends the run.
 
 #include "scripting/TfrmScriptPopup.h"
 
@@ -60,6 +63,9 @@ private:
     void waitStep(int step);
     void message(const QString& text);
     void endWith(RunState& run, Ending ending, const QString& problem = {});
+    // Notes an error after which the run goes on.
+    void carryError(RunState& run, const QString& problem);
+    void noteOutputError(const QString& device, const QString& reason);
     void finish(bool loopWasChecked);
 
     TfrmGenerator& generator_;

@@ -200,6 +200,8 @@ std::string_view programText(ResId id) {
     case ResId::ScriptPresetNotRead:
         return ("Zeile %1: %2\nDie Preset-Datei konnte nicht gelesen werden. Das "
                 "Skript wurde beendet.");
+    case ResId::ScriptNotPresetFile:
+        return ("Zeile %1: %2\nDie Datei ist keine Preset-Datei. Das Skript wurde beendet.");
     case ResId::ScriptEditorNotOpened:
         return ("Die Skriptdatei \"%1\" konnte nicht geöffnet werden: %2");
     case ResId::TitleSavePresetFile:

@@ -109,6 +109,7 @@ enum class ResId {
     ScriptDelayNotNumber,
     ScriptFileNotOpened,
     ScriptPresetNotRead,
+    ScriptNotPresetFile,
     ScriptEditorNotOpened,
     TitleSavePresetFile,
     TitleSaveWaveFile,

@@ -1,5 +1,7 @@
 #include "widgets/ScriptEditorLauncher.h"
 
+#include "widgets/FileDialogFolders.h"
+
 #include "storage/ResourceText.h"
 #include "widgets/DialogService.h"
 
@@ -46,9 +48,11 @@ bool ScriptEditorLauncher::open(QWidget* parent) const {
     request.defaultExtension = QStringLiteral("qls");
     request.parent = parent;
     request.confirmOverwrite = false;
+    request.initialPath = filedialogfolders::saveFolder();
     const QString fileName = dialogs().askFileName(request);
     if (fileName.isEmpty())
         return false;
+    filedialogfolders::rememberSaved(fileName);
 
     const auto fail = [&fileName](const QString& reason) {
         dialogs().error(resText(ResId::ProductName),

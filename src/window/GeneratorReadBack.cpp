@@ -32,6 +32,7 @@ QVariantMap generatorReadBack(TfrmGenerator& generator) {
     values.insert(ReadBackPlaying, generator.playing());
     values.insert(ReadBackPaused, generator.AudioOut1->Paused());
     values.insert(ReadBackDropouts, generator.dropouts());
+    values.insert(ReadBackPresetsChanged, generator.presetsChanged());
     // Counters of the output's health (dropouts, late buffers) belong here, each under a name
     // of its own, once the streaming component keeps them.
     return values;

@@ -15,5 +15,7 @@ inline const QString ReadBackPlaying = QStringLiteral("Playing"); // the window 
 inline const QString ReadBackPaused = QStringLiteral("Paused");   // the output is held in pause
 // Gaps in the sound of the current or last run, as "Aussetzer: N" shows them.
 inline const QString ReadBackDropouts = QStringLiteral("Dropouts");
+// The memories differ from the last preset file loaded or saved (a quit asks about them).
+inline const QString ReadBackPresetsChanged = QStringLiteral("PresetsChanged");
 
 QVariantMap generatorReadBack(TfrmGenerator& generator);

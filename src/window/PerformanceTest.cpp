@@ -20,8 +20,9 @@
 namespace {
 
 const char* const StartText =
-    "This test will check the performance and compatibility of your computer. Please set your "
-    "loudspeaker volume to a low but audible level. Press OK to start or cancel to abort.";
+    "This test will check the performance and compatibility of your computer. Its test signals "
+    "replace the four memory presets and the current settings. Please set your loudspeaker "
+    "volume to a low but audible level. Press OK to start or cancel to abort.";
 const char* const MissingText =
     "Preset file not found. Please re-install application before trying again.";
 const char* const FirstText =
@@ -71,6 +72,15 @@ const char* const SlowModText =
     "Your computer might be too slow for 44.1 kHz sampling frequency modulated stereo signals. "
     "Please choose a lower samplingrate in \"Compatibility settings\" when playing modulated "
     "stereo signals";
+// Step number, step name, number of gaps.
+const char* const GapsText =
+    "Test step %1 (%2) is not passed: the sound had %3 dropout(s), gaps where the sound card did "
+    "not get its data in time. Your computer or sound card cannot play this signal without gaps "
+    "at these settings. Check the help files for possible improvements.";
+const char* const Mono22Step = "1 kHz mono sine at 22.05 kHz";
+const char* const Mono44Step = "1 kHz mono sine at 44.1 kHz";
+const char* const Stereo44Step = "stereo wave at 44.1 kHz";
+const char* const ModulatedStep = "modulated stereo sine at 44.1 kHz";
 const char* const DoneText =
     "Congratulations, your computer can handle the most complex signal generation at CD quality "
     "and is perfectly suitable for use with this program.";
@@ -145,10 +155,10 @@ void PerformanceTest::recall(int memory) {
     generator_.MemRecall(memory);
 }
 
-void PerformanceTest::playTestSignal() {
+bool PerformanceTest::playTestSignal(int step, const char* stepName) {
     generator_.startsignal();
     if (!generator_.outputActive())
-        return; // the start failed and said why
+        return true; // the start failed and said why; the question about the tone follows
     // The tone ends by itself at the end of the preset's duration; until then the program
     // keeps working, so the window can be moved and the output refilled.
     QEventLoop waiting;
@@ -159,6 +169,12 @@ void PerformanceTest::playTestSignal() {
     });
     poll.start(20);
     waiting.exec();
+    // What the user heard may hide a short gap; the program's own count of the run does not.
+    const int gaps = generator_.dropouts();
+    if (gaps == 0)
+        return true;
+    note(text(GapsText).arg(step).arg(text(stepName)).arg(gaps));
+    return false;
 }
 
 std::int64_t PerformanceTest::timeRendering() {
@@ -176,6 +192,9 @@ QString PerformanceTest::deviceName() const {
 }
 
 void PerformanceTest::run() {
+    // The test presets replace the memories: changed ones are offered for saving first.
+    if (!generator_.keepChangedPresets())
+        return;
     if (!confirm(text(StartText)))
         return;
     if (!QFileInfo(setup_.presetFile).isFile()) {
@@ -220,7 +239,8 @@ void PerformanceTest::monoBranch(int rememberedRate) {
         applyRateIndex(rememberedRate);
         return;
     }
-    playTestSignal();
+    if (!playTestSignal(2, Mono22Step))
+        return;
     if (!ask(text(HeardText)))
         note(text(SilentBefore) + deviceName() + text(Silent22After));
     applyRate(CdRate);
@@ -228,7 +248,8 @@ void PerformanceTest::monoBranch(int rememberedRate) {
         applyRateIndex(rememberedRate);
         return;
     }
-    playTestSignal();
+    if (!playTestSignal(3, Mono44Step))
+        return;
     if (!ask(text(HeardText))) {
         note(text(SilentBefore) + deviceName() + text(Silent44MonoAfter));
     } else if (ask(text(FrozeText))) {
@@ -241,7 +262,8 @@ void PerformanceTest::stereoBranch() {
     recall(StereoMemory);
     if (!confirm(text(Stereo44Text)))
         return;
-    playTestSignal();
+    if (!playTestSignal(2, Stereo44Step))
+        return;
     if (!ask(text(HeardText))) {
         note(text(SilentBefore) + deviceName() + text(Silent44After));
     } else if (ask(text(FrozeText))) {
@@ -252,7 +274,8 @@ void PerformanceTest::stereoBranch() {
     recall(ModulatedMemory);
     if (!confirm(text(ModulatedText), 0))
         return;
-    playTestSignal();
+    if (!playTestSignal(3, ModulatedStep))
+        return;
     if (ask(text(FrozeText))) {
         note(text(SlowModText));
         applyRate(HalfCdRate);

@@ -4,6 +4,7 @@
 // card produce the generator's signals in real time. It times the rendering of a 10-second
 // stereo tone at 44.1 kHz into the null device, then plays short test signals from the test
 // preset file, asks the user what was heard, and sets 22050 Hz when the user reports a freeze.
+// A test signal with gaps in its sound (the program's own dropout count) fails the test there.
 // It runs to its end inside one call; its dialogs and the playing keep the program responsive.
 
 #include "widgets/HelpTopics.h"
@@ -42,8 +43,9 @@ private:
     void applyRate(int hertz);
     void applyRateIndex(int index);
     void recall(int memory);
-    // Starts the output and keeps processing events until it has stopped by itself.
-    void playTestSignal();
+    // Starts the output and keeps processing events until it has stopped by itself. A run with
+    // gaps in the sound fails the test: false, after saying how many at which step.
+    bool playTestSignal(int step, const char* stepName);
     std::int64_t timeRendering();
     void monoBranch(int rememberedRate);
     void stereoBranch();

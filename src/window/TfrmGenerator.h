@@ -286,6 +286,11 @@ public:
     // --- Persistence: stored settings, memory presets, preset files, wave export, reset -------
     // Restores the stored settings into the controls and fills the four memories with them.
     void loadStoredSettings();
+    // A generator started by another one's "new generator" entry opens at the place that one
+    // gave it ("x,y" in WindowPlaceVariable), kept on a screen; the variable is not passed on.
+    void takePlaceFromStarter();
+    static constexpr const char* WindowPlaceVariable = "QUELMAR_WINDOW_PLACE";
+    static constexpr int NewWindowOffset = 40;
     // Writes the settings, and the output settings in force; false (with a warning on stderr)
     // when the store cannot be written.
     bool saveStoredSettings();
@@ -335,8 +340,6 @@ public:
     void SaveSweepSettingsAs1Click();
     // The folder the preset and script file dialogs open in: that of the file last chosen in
     // one of them, at first the program's data folder, where the example presets lie.
-    QString fileDialogFolder() const;
-    void rememberChosenFile(const QString& fileName);
     // Whether a store or rename changed the memories since they were last loaded or saved.
     bool presetsChanged() const { return model_.presetsChanged(); }
     // Before the user's close or preset file replaces changed memories: asks whether to save
@@ -365,6 +368,10 @@ signals:
     // slider's right track bar follows).
     void rightChannelIndependenceChanged(bool independent);
     void outputSettingsRequested();
+    // The window accepted its close: the generator is done (the program ends).
+    void closed();
+    // The output could not start or gave up while playing; the user has been told why.
+    void outputFailed(const QString& device, const QString& reason);
     // The output started playing (true) or stopped (false), as the window shows it.
     void playingChanged(bool playing);
     // The fill handler is about to render an output buffer (the frequency display follows a
@@ -476,7 +483,6 @@ private:
     void showMemoryNames();
     bool exportFrequenciesValid(QString& problem);
     void setSliderRange(const QString& minimum, const QString& maximum);
-    QString fileDialogFolder_;
     // Writes the memories to a preset file the user chooses; false when cancelled or failed.
     bool savePresetFileAsked();
     CompanionWindows companions_;

@@ -8,6 +8,7 @@
 #include "synthesis/Numbers.h"
 #include "widgets/DialogService.h"
 #include "widgets/DontShowAgainDlg.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/LocaleNumbers.h"
 #include "widgets/PictureListDelegate.h"
 #include "window/ChannelPanel.h"
@@ -76,6 +77,11 @@ void TfrmGenerator::SaveWaveFile1Click() {
                               isStereo() &&
                               settings->cboQuant->currentText() == QLatin1String("16");
         if (!cdFormat && DontShowAgainDlg(SuppressibleMessage::CdFormat) == DialogResult::Yes) {
+            // A mono signal becomes stereo: the hidden right panel may hold anything, so the
+            // right channel first takes the left's settings and the file carries the user's
+            // signal on both.
+            if (!isStereo())
+                copyChannel(Channel::Left, Channel::Right);
             model_.selectItem({quelmar::Field::Mono}, 1);
             model_.channelsChange();
             selectItemText(settings->cboQuant, QStringLiteral("16"));
@@ -89,7 +95,8 @@ void TfrmGenerator::SaveWaveFile1Click() {
     PrepareSignal();
     const QString fileName = dialogs().askFileName(
         {FileDialogMode::Save, dialogTitles.SaveDialog1, QStringLiteral("WAVE file (*.wav)"),
-         QStringLiteral("wav"), proposedWaveFileName(), this});
+         QStringLiteral("wav"), filedialogfolders::savePath(proposedWaveFileName()), this});
+    filedialogfolders::rememberSaved(fileName);
     if (!fileName.isEmpty())
         WriteWaveData(fileName);
     model_.setCheck({quelmar::Field::Loop}, repeat);

@@ -6,6 +6,7 @@
 #include "storage/ResourceText.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/DialogService.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/ScriptEditorLauncher.h"
 #include "widgets/WebPages.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -124,8 +126,17 @@ void TfrmGenerator::WindowsVolumeControl1Click() {
 
 void TfrmGenerator::OpenNewGeneratorWindow1Click() {
     // A further, independent generator: its own window, settings snapshot, memories and output.
-    // A failure to start it is not reported.
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("/nosplash")});
+    // It would restore this window's stored place and cover it exactly; it opens offset from
+    // this one instead. A failure to start it is not reported.
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments({QStringLiteral("/nosplash")});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QPoint place = pos() + QPoint(NewWindowOffset, NewWindowOffset);
+    environment.insert(QString::fromLatin1(WindowPlaceVariable),
+                       QStringLiteral("%1,%2").arg(place.x()).arg(place.y()));
+    process.setProcessEnvironment(environment);
+    process.startDetached();
 }
 
 void TfrmGenerator::OpenScriptEditor1Click() {
@@ -138,8 +149,10 @@ void TfrmGenerator::RunScript1Click() {
     FileDialogRequest request;
     request.title = dialogTitles.OpenDialog2;
     request.filter = QStringLiteral("QLM Script (*.qls);;All Files (*)");
+    request.initialPath = filedialogfolders::openFolder();
     request.parent = this;
     const QString fileName = dialogs().askFileName(request);
+    filedialogfolders::rememberOpened(fileName);
     if (!fileName.isEmpty() && runScript)
         runScript(fileName);
 }

@@ -77,6 +77,7 @@ void TfrmGenerator::startsignal() {
         } else {
             dialogs().error(resText(ResId::ProductName),
                             resText(ResId::OutputError) + '\n' + AudioOut1->ErrorMessage());
+            emit outputFailed(WaveDevice->currentText(), AudioOut1->ErrorMessage());
         }
     }
     btnOFF->setFocus();
@@ -199,6 +200,7 @@ void TfrmGenerator::AudioOut1Stop() {
     if (!AudioOut1->StopError().isEmpty()) {
         dialogs().error(resText(ResId::ProductName),
                         resText(ResId::OutputError) + '\n' + AudioOut1->StopError());
+        emit outputFailed(WaveDevice->currentText(), AudioOut1->StopError());
     }
 }
 

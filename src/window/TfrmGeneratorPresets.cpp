@@ -7,6 +7,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/DontShowAgainDlg.h"
 #include "widgets/EditExitFilter.h"
+#include "widgets/FileDialogFolders.h"
 #include "widgets/PictureListDelegate.h"
 #include "window/ChannelPanel.h"
 #include "window/TfrmGenerator.h"
@@ -170,23 +171,14 @@ void TfrmGenerator::loadExamplePresets(const QString& fileName) {
     showMemoryNames();
 }
 
-QString TfrmGenerator::fileDialogFolder() const {
-    return fileDialogFolder_.isEmpty() ? programDataFolder() : fileDialogFolder_;
-}
-
-void TfrmGenerator::rememberChosenFile(const QString& fileName) {
-    if (!fileName.isEmpty())
-        fileDialogFolder_ = QFileInfo(fileName).absolutePath();
-}
-
 void TfrmGenerator::LoadSweepSettings1Click() {
     StopAtOnce();
     if (!keepChangedPresets())
         return;
     const QString fileName = dialogs().askFileName(
         {FileDialogMode::Open, dialogTitles.OpenDialog1, QStringLiteral("Quelmar Presets (*.qlm)"),
-         QStringLiteral("qlm"), fileDialogFolder(), this});
-    rememberChosenFile(fileName);
+         QStringLiteral("qlm"), filedialogfolders::openFolder(), this});
+    filedialogfolders::rememberOpened(fileName);
     if (!fileName.isEmpty())
         LoadSettings(fileName);
 }
@@ -199,8 +191,8 @@ void TfrmGenerator::SaveSweepSettingsAs1Click() {
 bool TfrmGenerator::savePresetFileAsked() {
     const QString fileName = dialogs().askFileName(
         {FileDialogMode::Save, dialogTitles.SaveDialog2, QStringLiteral("QLM presets (*.qlm)"),
-         QStringLiteral("qlm"), fileDialogFolder(), this});
-    rememberChosenFile(fileName);
+         QStringLiteral("qlm"), filedialogfolders::saveFolder(), this});
+    filedialogfolders::rememberSaved(fileName);
     if (fileName.isEmpty())
         return false;
     const quelmar::PresetFileSaveResult result =

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 using W = TfrmGenerator;
@@ -276,6 +278,29 @@ void TfrmGenerator::loadStoredSettings() {
     }
 }
 
+void TfrmGenerator::takePlaceFromStarter() {
+    const QByteArray given = qgetenv(WindowPlaceVariable);
+    // Meant for this generator only: one it starts in turn gets its own.
+    qunsetenv(WindowPlaceVariable);
+    const QList<QByteArray> parts = given.split(',');
+    if (parts.size() != 2)
+        return;
+    bool xRead = false;
+    bool yRead = false;
+    const QPoint place(parts[0].trimmed().toInt(&xRead), parts[1].trimmed().toInt(&yRead));
+    if (!xRead || !yRead)
+        return;
+    QScreen* screen = QGuiApplication::screenAt(place);
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    // Kept on the screen: the title bar stays within reach.
+    const QRect area = screen->availableGeometry();
+    move(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - width() + 1)),
+         std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - height() + 1)));
+}
+
 bool TfrmGenerator::saveStoredSettings() {
     SettingsKey key;
     ModelSettings settings(key);
@@ -314,4 +339,5 @@ void TfrmGenerator::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     QMainWindow::closeEvent(event);
+    emit closed();
 }

@@ -4,49 +4,21 @@
 // has closed. Ctrl+N in a generator window starts a further generator without the start-up
 // picture. Runs under tests/support/with-session-bus --x11; the generators run on xcb.
 #include "support/GeneratorProcesses.h"
+#include "support/XDoTool.h"
+#include "window/TfrmGenerator.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 
 #include <memory>
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-        return {};
-    }
-    if (exitCode != nullptr)
-        *exitCode = process.exitCode();
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-QString xdotool(const QStringList& arguments) {
-    return run("xdotool", arguments);
-}
-
-// The visible top-level window of a process with the given title, as X knows it; empty when
-// none showed in time.
-QString windowOf(qint64 pid, const QString& name) {
-    QString found;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            found = xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid),
-                             "--name", "^" + name + "$"})
-                        .section('\n', 0, 0);
-            return !found.isEmpty();
-        },
-        GeneratorProcesses::ReadyMs);
-    return shown ? found : QString();
-}
-
-void focus(const QString& window) {
-    xdotool({"windowfocus", "--sync", window});
-}
+using xtest::focus;
+using xtest::windowOf;
+using xtest::xdotool;
 
 // A plain X client that is no generator: it takes the focus while the key is pressed.
 class OtherClient {
@@ -178,6 +150,17 @@ TEST(NewGeneratorWindow, CtrlNStartsAFurtherGeneratorWithoutTheStartUpPicture) {
     const QList<QByteArray> arguments = commandLine.readAll().split('\0');
     ASSERT_GE(arguments.size(), 2);
     EXPECT_EQ(arguments.at(1), "/nosplash");
+    // It opens offset from the window that started it, not exactly on top of it.
+    const auto placeOf = [](const QString& id) {
+        const QString geometry = xdotool({"getwindowgeometry", id});
+        const QString position = geometry.section("Position: ", 1).section(' ', 0, 0);
+        return QPoint(position.section(',', 0, 0).toInt(), position.section(',', 1, 1).toInt());
+    };
+    const QString newWindow = windowOf(pid, "Quelmar");
+    ASSERT_FALSE(newWindow.isEmpty());
+    const QPoint offset = placeOf(newWindow) - placeOf(window);
+    EXPECT_EQ(offset.x(), TfrmGenerator::NewWindowOffset);
+    EXPECT_GT(offset.y(), 0);
     // An independent generator: it plays on its own.
     EXPECT_TRUE(GeneratorProcesses::send(pid, 1024));
     EXPECT_TRUE(GeneratorProcesses::waitPlaying(pid, true));

@@ -11,9 +11,13 @@
 #include <gtest/gtest.h>
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,6 +137,73 @@ TEST(SyncSwitching, AGeneratorThatNeverAnswersOnlyDelaysTheOthers) {
     EXPECT_TRUE(waitFor([&] { return generator->playing(); }));
     EXPECT_EQ(silent.received, (QList<uint>{1027, 1024}));
     generator->btnOFFClick();
+}
+
+TEST(SyncSwitching, ManyGeneratorsThatNeverAnswerShareOneBound) {
+    constexpr auto bound = std::chrono::milliseconds(1000);
+    std::vector<std::unique_ptr<ForeignGenerator>> silent;
+    QStringList services;
+    for (qint64 number = 4000000021; number < 4000000025; ++number) {
+        silent.push_back(std::make_unique<ForeignGenerator>(number, "Quelmar",
+                                                            ForeignGenerator::Answers::Never));
+        services << silent.back()->service();
+    }
+    ForeignGenerator answering(4000000029, "Quelmar");
+    services << answering.service();
+    // The own window is handled before any other generator has been asked.
+    int askedBeforeOwn = -1;
+    const auto handleOwn = [&] {
+        askedBeforeOwn = int(answering.received.size());
+        for (const auto& generator : silent)
+            askedBeforeOwn += int(generator->received.size());
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const generatorbus::SendReport report = generatorbus::sendToGenerators(
+        QDBusConnection::sessionBus(), services, 1025, 0, 0, "own", handleOwn, bound);
+    const auto elapsed = std::chrono::milliseconds(clock.elapsed());
+    EXPECT_EQ(askedBeforeOwn, 0);
+    EXPECT_EQ(report.answered, (QStringList{"own", answering.service()}));
+    EXPECT_EQ(report.unanswered, services.mid(0, 4));
+    for (const auto& generator : silent)
+        EXPECT_EQ(generator->received, QList<uint>{1025});
+    // Asked one after the other, four silent generators would take four bounds.
+    EXPECT_LT(elapsed, 3 * bound) << "the silent generators were waited for one by one";
+}
+
+TEST(BusCallers, AnotherUsersCallIsRefusedWithAnAccessError) {
+    GeneratorWindow generator;
+    QDBusConnection caller = privateConnection("other-user");
+    const QString service = generatorbus::serviceNameFor(QCoreApplication::applicationPid());
+    const auto call = [&](const QString& method, const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, generatorbus::ObjectPath,
+                                                              generatorbus::Interface, method);
+        message.setArguments(arguments);
+        return caller.call(message, QDBus::BlockWithGui, WaitMs);
+    };
+    {
+        // A generator of another user: the bus names this test's user as the caller.
+        GeneratorBusService bus(*generator, {}, QDBusConnection::sessionBus(), currentUser() + 1);
+        ASSERT_TRUE(bus.published());
+        for (const auto& [method, arguments] :
+             {std::pair<QString, QVariantList>{"Message", {1024u, 0u, 0}},
+              std::pair<QString, QVariantList>{"State", {}}}) {
+            const QDBusMessage reply = call(method, arguments);
+            EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method.toStdString();
+            EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.AccessDenied")
+                << method.toStdString();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(generator->playing());
+        EXPECT_FALSE(generator->AudioOut1->Active());
+    }
+    // The own user's call is obeyed.
+    GeneratorBusService bus(*generator);
+    ASSERT_TRUE(bus.published());
+    EXPECT_EQ(call("Message", {1024u, 0u, 0}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitFor([&] { return generator->playing(); }));
+    generator->btnOFFClick();
+    QDBusConnection::disconnectFromBus("other-user");
 }
 
 TEST(SyncSwitching, WithoutABusTheSwitchReachesThisGeneratorAlone) {

@@ -20,6 +20,7 @@ bin/quelmar
 libexec/quelmar/quelmar-store.so
 libexec/quelmar/quelmar-window
 share/applications/org.harwick.Quelmar.desktop
+share/doc/quelmar/copyright
 share/icons/hicolor/128x128/apps/org.harwick.Quelmar.png
 share/icons/hicolor/48x48/apps/org.harwick.Quelmar.png
 share/icons/hicolor/scalable/apps/org.harwick.Quelmar.svg

@@ -210,4 +210,49 @@ TEST(ScriptFromTheCommandLine, AlternatingPlaysAreEachHeardWholeAndDelaysCountFr
     EXPECT_LE(clients, 4);
 }
 
+// The stream shows in the sound server under the program's name, icon and role, not as an
+// anonymous ALSA client.
+TEST(ScriptFromTheCommandLine, TheStreamCarriesTheProgramsNameIconAndRole) {
+    TempSettingsFolder settings;
+    storeFirstStartSettings();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeTonePresetFile(folder.filePath("lang.qlm"), {{"1000", "4"}});
+    QFile script(folder.filePath("lang.qls"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("play 1 lang.qlm\nend\n");
+    script.close();
+
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QUELMAR_AUDIO");
+    environment.remove("PULSE_PROP");
+    environment.remove("PIPEWIRE_PROPS");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QDir(QCoreApplication::applicationDirPath()).filePath("quelmar"), {"lang.qls"});
+    ASSERT_TRUE(program.waitForStarted());
+    QString properties;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            QProcess pactl;
+            pactl.start("pactl", {"list", "sink-inputs"});
+            pactl.waitForFinished(10000);
+            properties = QString::fromUtf8(pactl.readAllStandardOutput());
+            return properties.contains("Sink Input #") || program.state() == QProcess::NotRunning;
+        },
+        60000);
+    ASSERT_TRUE(listed && properties.contains("Sink Input #")) << "no stream while playing";
+    for (const char* expected :
+         {"application.name = \"Quelmar\"", "application.icon_name = \"org.harwick.Quelmar\"",
+          "media.role = \"production\""}) {
+        EXPECT_TRUE(properties.contains(QString::fromLatin1(expected))) << expected << "\n"
+                                                                        << properties.toStdString();
+    }
+    EXPECT_FALSE(properties.contains("ALSA plug-in")) << properties.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 90000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // script run named as the program's argument, for every way a run can end.
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "audio/TAudioOut.h"
 #include "scripting/ScriptRunner.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
@@ -98,6 +99,12 @@ TEST(ScriptCommandLine, ARunEndsWithStatusZeroOnlyWhenTheScriptEndedItself) {
         {"the end of the file", play, Press::None, 1},
         {"a memory number", "play 7 " + preset.toUtf8() + "\nend\n", Press::None, 1},
         {"a delay", "delay bald\nend\n", Press::None, 1},
+        {"a file that is no preset file",
+         "play 1 " + writeFile(folder, "x.qlm", "kein Preset").toUtf8() + "\nend\n", Press::None,
+         1},
+        {"a missing preset file", "play 1 " + folder.filePath("fehlt.qlm").toUtf8() + "\nend\n",
+         Press::None, 1},
+        {"an output that cannot start", play + "end\n", Press::None, 1},
     };
     for (const Case& c : cases) {
         TempSettingsFolder settings;
@@ -106,6 +113,8 @@ TEST(ScriptCommandLine, ARunEndsWithStatusZeroOnlyWhenTheScriptEndedItself) {
         const CommandLine line = parseCommandLine({script});
         ASSERT_EQ(line.scriptFile, script);
         ProgramWindows windows = createProgramWindows(line);
+        if (std::string(c.what) == "an output that cannot start")
+            windows.generator->AudioOut1->setWaveDevice(7); // the null device has one output only
         dialogs.clear();
         QObject context;
         QObject::connect(

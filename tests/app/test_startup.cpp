@@ -163,8 +163,12 @@ TEST(CommandLineTexts, HelpAndVersionNameTheProgram) {
     EXPECT_TRUE(commandLineHelp().contains("/nosplash"));
     EXPECT_TRUE(commandLineHelp().contains("--version"));
     EXPECT_EQ(versionText(), QString("Quelmar ") + QUELMAR_VERSION + "\n");
-    // The tests run on the null device: the system default entry, then its one output.
-    EXPECT_EQ(deviceListText(), "Systemstandard\nNull output\n");
+    // The tests run on the null device: the system default entry, then its one output, each
+    // with the device number the bus message takes.
+    EXPECT_EQ(deviceListText(), "-1  Systemstandard\n 0  Null output\n");
+    // Every line of the help fits 80 columns.
+    for (const QString& line : commandLineHelp().split('\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
 }
 
 TEST(QtTranslation, StandardDialogsSpeakGermanBesideTheProgramsMessages) {

@@ -38,7 +38,7 @@ TEST(Terminal, TheDeviceListIsAllThatIsPrinted) {
     EXPECT_TRUE(run.err.isEmpty()) << run.err.left(2000).toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.first(), "Systemstandard");
+    EXPECT_EQ(lines.first(), "-1  Systemstandard");
     // Each further line is one device name, as PortAudio names it, not a library's message.
     for (const QString& line : lines) {
         EXPECT_FALSE(line.startsWith("ALSA lib")) << line.toStdString();

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ScriptCheck : public ::testing::Test {
@@ -114,6 +116,37 @@ TEST_F(ScriptCheck, AFileThatCannotBeOpenedIsOneProblemOfTheFile) {
               "fehlt.qls: cannot open the script: No such file or directory");
     // A folder is no script either.
     EXPECT_FALSE(checkScript(folder.path()).opened);
+}
+
+TEST_F(ScriptCheck, LongLinesAreShortenedAndControlBytesNamed) {
+    struct Case {
+        const char* what;
+        QByteArray script;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"a NUL byte", QByteArray("delay 1\0002\nend\n", 14),
+         "s.qls:1: delay '1<NUL>2' is not a number"},
+        {"an escape byte", "delay \x1b[2J\nend\n", "s.qls:1: delay '<0x1B>[2J' is not a number"},
+        {"a line of 1 MB", "delay " + QByteArray(1 << 20, 'x') + "\nend\n",
+         "s.qls:1: delay '" + QString(120, 'x') + QChar(0x2026) +
+             " (1048576 characters)' is not a number"},
+        {"a path with two blanks before it", "play  1 " + preset.toUtf8() + "\nend\n",
+         "s.qls:1: preset file '1 " + preset + "' does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lines(write("s.qls", c.script)), QStringList({c.problem}));
+    }
+}
+
+TEST_F(ScriptCheck, AFolderOrAFifoIsNoPresetFile) {
+    const QString fifo = folder.filePath("rohr.qlm");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {folder.path(), fifo}) {
+        EXPECT_EQ(lines(write("s.qls", "play 1 " + path.toUtf8() + "\nend\n")),
+                  QStringList({"s.qls:1: preset file '" + path + "' is not a regular file"}));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The script interpreter on the null device with scripted dialog answers: what each command
 // does, the lines the script window shows, the waits and how Next and Cancel end them, Repeat
 // around a run, autostart, and the state every ending leaves behind.
+#include "scripting/ScriptCheck.h"
 #include "scripting/ScriptRunner.h"
 #include "support/TonePresetFile.h"
 #include "window/generator_fixture.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -158,13 +160,61 @@ TEST_F(Scripts, AnInvalidLineEndsTheRunWithItsNumber) {
     }
 }
 
-TEST_F(Scripts, AMissingPresetFileIsNamedAndTheRunGoesOn) {
-    const auto result =
-        run("play 1 " + folder.filePath("fehlt.qlm").toUtf8() + "\n" + play(2) + "end\n");
-    EXPECT_EQ(result.ending, Ending::End);
-    EXPECT_EQ(messageTexts(),
-              std::vector<QString>({"FILE NOT FOUND: '" + folder.filePath("fehlt.qlm") + "'."}));
+TEST_F(Scripts, AMissingPresetFileIsNamedTheRunGoesOnAndEndsAsFailed) {
+    const QString missing = folder.filePath("fehlt.qlm");
+    const auto result = run("play 1 " + missing.toUtf8() + "\n" + play(2) + "end\n");
+    EXPECT_EQ(result.ending, Ending::Failed);
+    EXPECT_EQ(result.line, 1);
+    EXPECT_EQ(result.problem, "preset file '" + missing + "' does not exist");
+    EXPECT_EQ(messageTexts(), std::vector<QString>({"FILE NOT FOUND: '" + missing + "'."}));
     EXPECT_EQ(w.left().fInit->text(), "2000");
+}
+
+TEST_F(Scripts, AnErrorInARepeatedScriptStopsTheRepeating) {
+    const QString missing = folder.filePath("fehlt.qlm");
+    const auto result = run("play 1 " + missing.toUtf8() + "\ndelay 0\nrepeat\n");
+    EXPECT_EQ(result.ending, Ending::Failed);
+    EXPECT_EQ(result.line, 1);
+    EXPECT_EQ(messageTexts().size(), 1u) << "one message, not one per pass";
+    expectEndedCleanly();
+}
+
+TEST_F(Scripts, AFileThatIsNoPresetFileEndsTheRunAndPlaysNothing) {
+    const QString empty = writeScript("", "leer.qlm");
+    const QString noise = writeScript(QByteArray(3000, '\x5A'), "zufall.qlm");
+    for (const QString& path : {empty, noise, folder.filePath("test.qls")}) {
+        SCOPED_TRACE(path.toStdString());
+        generator.dialogs().clear();
+        w.left().fInit->setText("5");
+        int starts = 0;
+        QObject context;
+        QObject::connect(w.AudioOut1, &TAudioIO::OnStart, &context, [&] { ++starts; });
+        const QByteArray line = "play 1 " + path.toUtf8();
+        const auto result = run(line + "\nend\n");
+        EXPECT_EQ(result.ending, Ending::Failed);
+        EXPECT_EQ(result.line, 1);
+        EXPECT_EQ(result.problem, "preset file '" + path + "' is not a preset file");
+        EXPECT_EQ(messageTexts(),
+                  std::vector<QString>({"Zeile 1: " + QString::fromUtf8(line) +
+                                        "\nDie Datei ist keine Preset-Datei. Das Skript wurde "
+                                        "beendet."}));
+        EXPECT_EQ(starts, 0);
+        EXPECT_EQ(w.left().fInit->text(), "5");
+        expectEndedCleanly();
+    }
+}
+
+TEST_F(Scripts, AnOutputThatCannotStartEndsTheRunNamingTheDeviceAndTheCause) {
+    w.AudioOut1->setWaveDevice(7); // the null device has one output only
+    const auto result = run(play(1) + play(2) + "end\n");
+    EXPECT_EQ(result.ending, Ending::Failed);
+    EXPECT_EQ(result.line, 1);
+    EXPECT_EQ(result.problem,
+              "output error on device '" + w.WaveDevice->currentText() + "': Invalid device");
+    EXPECT_EQ(messageTexts(),
+              std::vector<QString>({"Ausgabefehler im Audioadapter: \nInvalid device"}));
+    EXPECT_EQ(w.left().fInit->text(), "1000") << "the second line was not run";
+    expectEndedCleanly();
 }
 
 TEST_F(Scripts, RepeatLoopsUntilNext) {
@@ -257,13 +307,14 @@ TEST_F(Scripts, AutostartStartsTheToneBeforeRepeatIsUnchecked) {
     }
 }
 
-TEST_F(Scripts, AnObsoleteFileIsRefusedAndTheBankPlays) {
+TEST_F(Scripts, AnObsoleteFileIsRefusedTheBankPlaysAndTheRunEndsAsFailed) {
     QFile old(folder.filePath("alt.qlm"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("QLM Preset File V3.2\r\nwhatever\r\n");
     old.close();
     const auto result = run(play(1) + "play 2 " + old.fileName().toUtf8() + "\nend\n");
-    EXPECT_EQ(result.ending, Ending::End);
+    EXPECT_EQ(result.ending, Ending::Failed);
+    EXPECT_EQ(result.line, 2);
     EXPECT_EQ(messageTexts(), std::vector<QString>({"Obsolete file format, sorry."}));
     // Memory 2 of the bank the first line loaded.
     EXPECT_EQ(w.left().fInit->text(), "2000");
@@ -400,6 +451,48 @@ TEST_F(Scripts, ASecondRunWhileOneLastsIsRefused) {
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->ending, Ending::Failed);
     expectEndedCleanly();
+}
+
+// The check and a run read every line alike: a run fails exactly where the check names its
+// first problem, in the same words.
+TEST_F(Scripts, TheCheckAndTheRunNeverDisagree) {
+    const QString fifo = folder.filePath("rohr.qlm");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString foreign = writeScript("RIFF....WAVE", "fremd.qlm");
+    const QByteArray longPath = "/" + QByteArray(1 << 20, 'p');
+    const QByteArray longDelay = QByteArray(1 << 20, 'x');
+    const QByteArray cases[] = {
+        play(1) + "end\n",
+        "play  1 " + presetPath.toUtf8() + "\nend\n", // two blanks: the rest is "1 path"
+        play(1),                                      // no end
+        "rem\n\nend\n",
+        "play 1 " + folder.path().toUtf8() + "\nend\n", // a folder
+        "play 1 " + fifo.toUtf8() + "\nend\n",
+        "play 2 " + foreign.toUtf8() + "\nend\n",
+        "play 5 " + presetPath.toUtf8() + "\nend\n",
+        "delay 0,1\ndelay zwei\nend\n",
+        "spiel 1\nend\n",
+        "play 1 " + longPath + "\nend\n",
+        "delay " + longDelay + "\nend\n",
+        QByteArray("delay 1\0002\nend\n", 14),
+    };
+    for (const QByteArray& text : cases) {
+        SCOPED_TRACE(text.left(60).toStdString());
+        generator.dialogs().clear();
+        const QString script = writeScript(text);
+        const ScriptCheckReport report = checkScript(script);
+        const auto result = runner.Runscript(script);
+        ASSERT_EQ(result.succeeded(), report.problems.empty()) << result.problem.toStdString();
+        if (report.problems.empty())
+            continue;
+        EXPECT_EQ(result.line, report.problems[0].line);
+        EXPECT_EQ(result.problem, report.problems[0].text);
+        // Shown shortened, with its length: no message and no problem as long as the line.
+        EXPECT_LT(result.problem.size(), 400);
+        for (const QString& message : messageTexts())
+            EXPECT_LT(message.size(), 1000);
+        expectEndedCleanly();
+    }
 }
 
 } // namespace

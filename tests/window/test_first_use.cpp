@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 using Kind = ScriptedDialogService::Kind;
@@ -311,21 +313,75 @@ TEST(Links, WithoutAVolumeControlTheMessageNamesTheProgramsLookedFor) {
         EXPECT_TRUE(text.contains(program)) << text.toStdString();
 }
 
-TEST(FileDialogs, StartInTheProgramsFolderThenWhereTheLastFileWasChosen) {
+// Replaces HOME for the scope: the documents folder is looked up below it.
+class HomeScope {
+public:
+    HomeScope() : previous_(qgetenv("HOME")) { qputenv("HOME", home_.path().toLocal8Bit()); }
+    ~HomeScope() { qputenv("HOME", previous_); }
+    HomeScope(const HomeScope&) = delete;
+    HomeScope& operator=(const HomeScope&) = delete;
+    QString path() const { return home_.path(); }
+
+private:
+    QTemporaryDir home_;
+    QByteArray previous_;
+};
+
+TEST(FileDialogs, OpenStartsInTheDataFolderSaveInTheDocumentsThenWhereLastUsed) {
+    HomeScope home;
     GeneratorWindow window;
-    QTemporaryDir dir;
-    window.dialogs().answerFile(QString());
-    window->LoadSweepSettings1Click();
-    const QString saved = dir.filePath("set.qlm");
-    window.dialogs().answerFile(saved);
-    window->SaveSweepSettingsAs1Click();
-    window.dialogs().answerFile(QString());
-    window->LoadSweepSettings1Click();
-    const auto& asked = window.dialogs().asked();
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(asked[0].initialPath, programDataFolder());
-    EXPECT_EQ(asked[1].initialPath, programDataFolder()) << "a cancelled dialog chose nothing";
-    EXPECT_EQ(asked[2].initialPath, QFileInfo(saved).absolutePath());
+    QTemporaryDir opened, saved;
+    ASSERT_TRUE(QFile(opened.filePath("x.qls")).open(QIODevice::WriteOnly));
+    const QString documents = home.path() + "/Documents";
+    // The dialogs are cancelled unless a file is given; each records where it started.
+    const auto startOf = [&window](const std::function<void()>& open,
+                                   const QString& answer = QString()) {
+        window.dialogs().clear();
+        window.dialogs().answerFile(answer);
+        open();
+        const auto& asked = window.dialogs().asked();
+        return asked.empty() ? QString("(no dialog)") : asked.back().initialPath;
+    };
+    TfrmGenerator& w = *window;
+    const auto loadPresets = [&w] { w.LoadSweepSettings1Click(); };
+    const auto savePresets = [&w] { w.SaveSweepSettingsAs1Click(); };
+    const auto runScript = [&w] { w.RunScript1Click(); };
+    const auto exportWave = [&w] { w.SaveWaveFile1Click(); };
+    const QString waveName = w.proposedWaveFileName();
+
+    // Without a documents folder, the home folder.
+    EXPECT_EQ(startOf(savePresets), home.path());
+    ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
+    EXPECT_EQ(startOf(loadPresets), programDataFolder());
+    EXPECT_EQ(startOf(runScript), programDataFolder());
+    EXPECT_EQ(startOf(savePresets), documents);
+    EXPECT_EQ(startOf(exportWave), documents + "/" + waveName);
+    EXPECT_NE(programDataFolder(), documents);
+
+    // A file saved moves the save dialogs only; a file opened the open dialogs only.
+    startOf(savePresets, saved.filePath("set.qlm"));
+    EXPECT_EQ(startOf(loadPresets), programDataFolder());
+    startOf(runScript, opened.filePath("x.qls"));
+    EXPECT_EQ(startOf(loadPresets), opened.path());
+    EXPECT_EQ(startOf(savePresets), saved.path());
+    EXPECT_EQ(startOf(exportWave), saved.path() + "/" + waveName);
+
+    // The folders are in the store at once, so a restarted generator starts there too.
+    EXPECT_EQ(window.settings().readValue("SaveFolder"), saved.path());
+    EXPECT_EQ(window.settings().readValue("OpenFolder"), opened.path());
+    {
+        TfrmGenerator restarted;
+        window.dialogs().clear();
+        restarted.LoadSweepSettings1Click();
+        restarted.SaveSweepSettingsAs1Click();
+        const auto& asked = window.dialogs().asked();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].initialPath, opened.path());
+        EXPECT_EQ(asked[1].initialPath, saved.path());
+    }
+    // A remembered folder that has gone falls back to the first choice.
+    ASSERT_TRUE(QDir(saved.path()).removeRecursively());
+    EXPECT_EQ(startOf(savePresets), documents);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "audio/TAudioOut.h"
 #include "storage/ExamplePresets.h"
 #include "storage/PresetFile.h"
+#include "support/ManualWaveOutStream.h"
 #include "synthesis/ChannelState.h"
 #include "window/companion_fixture.h"
 #include "window/PerformanceTest.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -44,6 +46,8 @@ std::string key(const QString& text) {
         {"when playing stereo signals", "slowstereo"},
         {"when playing modulated stereo", "slowmod"},
         {"Congratulations", "done"},
+        {"is not passed", "gaps"},
+        {"Als Presetdatei speichern", "presets"},
     };
     for (const auto& [part, name] : keys)
         if (text.contains(QString::fromLatin1(part)))
@@ -275,6 +279,91 @@ TEST_F(PerformanceTestRun, MenuEntryBearsNoShortcutOfItsOwn) {
     EXPECT_TRUE(entry->shortcut().isEmpty());
     EXPECT_EQ(f.entry("SaveWaveFile1")->shortcut(), QKeySequence("Ctrl+T"));
     EXPECT_EQ(entry->text().section('\t', 0, 0), QString::fromUtf8("Kompatibilitätstest"));
+}
+
+// The test signals played on a device that plays when told; one of them runs dry once, as when
+// the refills come too late. The test must not pass over that gap, whatever the user heard.
+TEST_F(PerformanceTestRun, AGapInATestSignalFailsTheTestAtItsStep) {
+    struct Case {
+        const char* what;
+        int starvedPlay; // 1-based; 0 for none
+        std::vector<R> answers;
+        std::vector<std::string> asked;
+        const char* gapsText;
+    };
+    const Case cases[] = {
+        {"no gap",
+         0,
+         {R::Ok, R::Ok, R::Ok, R::Ok, R::Yes, R::No, R::Ok, R::No, R::Ok},
+         {"start", "first", "fast", "stereo44", "heard", "froze", "modulated", "froze", "done"},
+         nullptr},
+        {"a gap in the stereo signal",
+         1,
+         {R::Ok, R::Ok, R::Ok, R::Ok, R::Ok},
+         {"start", "first", "fast", "stereo44", "gaps"},
+         "Test step 2 (stereo wave at 44.1 kHz) is not passed: the sound had 1 dropout(s)"},
+        {"a gap in the modulated signal",
+         2,
+         {R::Ok, R::Ok, R::Ok, R::Ok, R::Yes, R::No, R::Ok, R::Ok},
+         {"start", "first", "fast", "stereo44", "heard", "froze", "modulated", "gaps"},
+         "Test step 3 (modulated stereo sine at 44.1 kHz) is not passed: the sound had 1 "
+         "dropout(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.window.dialogs().clear();
+        clockReadings = 0;
+        ManualWaveOutStream* device = nullptr;
+        f.window->AudioOut1->setStreamFactory(ManualWaveOutStream::factory(&device));
+        int plays = 0;
+        QObject::connect(f.window->AudioOut1, &TAudioIO::OnStart, [&] { ++plays; });
+        bool starved = false;
+        // The device's clock: a buffer time per tick; the chosen play runs dry once.
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] {
+            if (device == nullptr || !f.window->AudioOut1->WaveDeviceOpen())
+                return;
+            if (plays == c.starvedPlay && !starved) {
+                starved = true;
+                device->withhold();
+                device->play(f.window->AudioOut1->NumBuffers() + 2);
+                device->release();
+                return;
+            }
+            device->play(1);
+        });
+        clock.start(1);
+        for (R answer : c.answers)
+            f.window.dialogs().answer(answer);
+        run(500);
+        EXPECT_EQ(askedKeys(), c.asked);
+        EXPECT_EQ(f.window.dialogs().pendingAnswers(), 0u);
+        if (c.gapsText != nullptr)
+            EXPECT_TRUE(f.window.dialogs().asked().back().text.startsWith(c.gapsText))
+                << f.window.dialogs().asked().back().text.toStdString();
+        QObject::disconnect(f.window->AudioOut1, &TAudioIO::OnStart, nullptr, nullptr);
+    }
+}
+
+TEST_F(PerformanceTestRun, TheFirstQuestionSaysTheMemoriesGoAndChangedOnesAreOfferedFirst) {
+    f.window->show();
+    f.window->MemStore(1);
+    ASSERT_TRUE(f.window->presetsChanged());
+    const QString ownName = f.window->Memory[0]->text();
+    // Cancel at the presets question: nothing else is asked, nothing replaced.
+    f.window.dialogs().answer(R::Cancel);
+    run(500);
+    EXPECT_EQ(askedKeys(), (std::vector<std::string>{"presets"}));
+    EXPECT_EQ(f.window->Memory[0]->text(), ownName);
+
+    // No: the start question follows and names what it replaces.
+    f.window.dialogs().clear();
+    f.window.dialogs().answer(R::No);
+    f.window.dialogs().answer(R::Cancel);
+    run(500);
+    EXPECT_EQ(askedKeys(), (std::vector<std::string>{"presets", "start"}));
+    EXPECT_TRUE(f.window.dialogs().asked()[1].text.contains(
+        "Its test signals replace the four memory presets and the current settings."));
 }
 
 } // namespace

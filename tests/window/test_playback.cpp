@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -379,6 +380,28 @@ TEST_F(Playback, ExitWhilePlayingStopsTheOutputAndClosesTheWindow) {
     w.Exit1Click();
     EXPECT_FALSE(w.AudioOut1->WaveDeviceOpen());
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Playback, AResetWhilePlayingStopsTheOutputBeforeTheLevelsChange) {
+    TfrmGenerator& w = window();
+    FillRecorder recorder(w);
+    w.left().amplitude->setText("-20");
+    w.btnONClick();
+    ASSERT_TRUE(waitPlaying(w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.fills.size() >= 2; }, WaitMs));
+    w.rESETTOdEFAULT1Click();
+    EXPECT_FALSE(w.AudioOut1->WaveDeviceOpen());
+    EXPECT_FALSE(w.playing());
+    EXPECT_EQ(w.left().amplitude->text(), "0") << "the reset did run";
+    // Whatever the device still asked for after the reset, nothing louder than -20 dBFS.
+    const std::size_t before = recorder.fills.size();
+    QTest::qWait(300);
+    const std::int32_t limit = std::int32_t(32767 * 0.1) + 2;
+    for (std::size_t at = 0; at < recorder.fills.size(); ++at) {
+        const Frames frames(recorder.fills[at].bytes, 2, 1);
+        for (std::int32_t sample : frames.left)
+            ASSERT_LE(std::abs(sample), limit) << "buffer " << at << " of " << before;
+    }
 }
 
 } // namespace

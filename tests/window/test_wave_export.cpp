@@ -9,9 +9,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,7 +74,7 @@ TEST(WaveExport, TheProposedNameDescribesTheSignalAsTheWindowShowsIt) {
         const auto& asked = window.dialogs().asked();
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].kind, ScriptedDialogService::Kind::SaveFile);
-        EXPECT_EQ(asked[0].initialPath, row.name);
+        EXPECT_EQ(QFileInfo(asked[0].initialPath).fileName(), row.name);
         EXPECT_EQ(asked[0].caption, "Signal als Wave-Datei speichern");
         EXPECT_EQ(asked[0].defaultExtension, "wav");
         // Repeat is off only while the file is written.
@@ -212,6 +217,63 @@ TEST_F(WaveExportFile, TheCdQuestionSwitchesToStereo16Bit44100Hz) {
     window.dialogs().clear();
     window->SaveWaveFile1Click();
     EXPECT_EQ(window.dialogs().asked().size(), 1u);
+}
+
+// The channels of a 16-bit stereo file (44-byte header) as pairs of samples.
+std::vector<std::pair<qint16, qint16>> stereoFrames(const QString& fileName) {
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll().mid(44);
+    std::vector<std::pair<qint16, qint16>> frames;
+    const auto sample = [&bytes](qsizetype at) {
+        return qint16(quint16(quint8(bytes[at])) | quint16(quint8(bytes[at + 1])) << 8);
+    };
+    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4)
+        frames.emplace_back(sample(at), sample(at + 2));
+    return frames;
+}
+
+TEST_F(WaveExportFile, TheCdSwitchOfAMonoSignalPutsItOnBothChannels) {
+    struct Case {
+        const char* what;
+        bool stereo;
+        bool channelsEqual;
+    };
+    // A stereo signal that is merely in another format keeps its own right channel.
+    const Case cases[] = {{"mono", false, true}, {"stereo at 48000 Hz", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeneratorWindow window;
+        TfrmSettings settings;
+        window->attachOutputSettings(&settings);
+        settings.FormCreate();
+        if (c.stereo) {
+            settings.cboFsList->setCurrentText("48000");
+            settings.cboFsListChange();
+        }
+        window.chooseStereo(c.stereo);
+        window->Duration->setText("0.1");
+        // The right panel, hidden in mono, holds a tone of its own.
+        window->right().fInit->setText("1000");
+        window->right().amplitude->setText("0");
+        window->left().fInit->setText("441");
+        window->left().amplitude->setText("-6");
+        window.chooseWave(Channel::Left, 1); // square
+        window.dialogs().answer(DialogResult::Yes);
+        const QString target = path(c.stereo ? "stereo.wav" : "mono.wav");
+        window.dialogs().answerFile(target);
+        window->SaveWaveFile1Click();
+        ASSERT_EQ(settings.fs(), 44100);
+        const auto frames = stereoFrames(target);
+        ASSERT_EQ(frames.size(), 4410u);
+        const auto differing = std::count_if(frames.begin(), frames.end(),
+                                             [](const auto& f) { return f.first != f.second; });
+        if (c.channelsEqual)
+            EXPECT_EQ(differing, 0);
+        else
+            EXPECT_GT(differing, 0);
+        EXPECT_NE(frames[10].first, 0);
+    }
 }
 
 } // namespace
