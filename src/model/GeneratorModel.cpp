@@ -266,6 +266,7 @@ void GeneratorModel::setConstant(Channel ch, bool constant) {
     field = constant;
     changed({Field::Constant, ch});
     constantSweepLayout(ch);
+    host_->announceFrequencies();
 }
 
 void GeneratorModel::setBar(Channel ch, int position) {
@@ -668,6 +669,8 @@ void GeneratorModel::waveFormChange(Channel ch) {
         selectItem({Field::WaveForm, Channel::Right}, selected);
         waveFormChange(Channel::Right);
     }
+    // Whether the channel has a frequency to show at all depends on its wave function.
+    host_->announceFrequencies();
 }
 
 void GeneratorModel::channelsChange() {

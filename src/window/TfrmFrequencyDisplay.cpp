@@ -1,5 +1,6 @@
 #include "window/TfrmFrequencyDisplay.h"
 
+#include "model/WaveFunctions.h"
 #include "storage/ResourceText.h"
 #include "synthesis/ChannelState.h"
 #include "synthesis/Numbers.h"
@@ -26,10 +27,14 @@ int screenWidth() {
 
 } // namespace
 
-QString TfrmFrequencyDisplay::displayText(bool stereo, int leftHertz, int rightHertz) {
+QString TfrmFrequencyDisplay::displayText(bool stereo, std::optional<int> leftHertz,
+                                          std::optional<int> rightHertz) {
+    const auto text = [](std::optional<int> hertz) {
+        return hertz ? QStringLiteral("%1 Hz").arg(*hertz) : QString(QChar(0x2014));
+    };
     if (!stereo)
-        return QStringLiteral("%1 Hz").arg(leftHertz);
-    return QStringLiteral("L:%1 Hz R:%2 Hz").arg(leftHertz).arg(rightHertz);
+        return text(leftHertz);
+    return QStringLiteral("L:%1 R:%2").arg(text(leftHertz), text(rightHertz));
 }
 
 int TfrmFrequencyDisplay::currentHertz(const quelmar::ChannelState& channel,
@@ -88,15 +93,23 @@ void TfrmFrequencyDisplay::updateDisplay(Source source) {
     // While the oscillators run, their present frequency (a sweep moves it, a new constant
     // frequency glides to its target); while they rest, the frequency the next start plays.
     const bool running = source == Source::Rendering || generator_.outputActive();
-    const auto hertz = [&](Channel channel) {
+    const auto hertz = [&](Channel channel) -> std::optional<int> {
+        const quelmar::WaveFunctionRow* row =
+            quelmar::waveFunctionRow(generator_.model().channel(channel).waveForm);
+        if (row == nullptr || row->fields == quelmar::WaveFields::Noise ||
+            row->fields == quelmar::WaveFields::Mls || row->fields == quelmar::WaveFields::None)
+            return std::nullopt;
         quelmar::ChannelState state = generator_.state(channel);
+        // At rest, the start frequency: what a constant tone or the next sweep begins with, not
+        // where the last sweep or glide left the oscillator.
         if (!running)
-            state.PhaseIncrement = state.TargetIncrement;
+            state.PhaseIncrement = 2.0 * std::numbers::pi * state.StartNorm;
         return currentHertz(state, values);
     };
-    const int left = hertz(Channel::Left);
-    // With Same as Left the right channel plays the left one's frequency.
-    const int right = generator_.rightChannelIndependent() ? hertz(Channel::Right) : left;
+    const std::optional<int> left = hertz(Channel::Left);
+    // With Same as Left the right channel plays the left one's signal.
+    const std::optional<int> right =
+        generator_.rightChannelIndependent() ? hertz(Channel::Right) : left;
     // Called for every output buffer: the text is built only when it changes.
     if (stereo == shownStereo_ && left == shownLeft_ && right == shownRight_)
         return;

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class TfrmGenerator;
 namespace quelmar {
@@ -21,8 +23,10 @@ public:
     // from now on, shown or not.
     explicit TfrmFrequencyDisplay(TfrmGenerator& generator);
 
-    // The text for the channel mode: "1000 Hz" in Mono, "L:1000 Hz R:1500 Hz" in Stereo.
-    static QString displayText(bool stereo, int leftHertz, int rightHertz);
+    // The text for the channel mode: "1000 Hz" in Mono, "L:1000 Hz R:1500 Hz" in Stereo; a
+    // channel whose signal has no frequency (noise, MLS, silence) shows a dash.
+    static QString displayText(bool stereo, std::optional<int> leftHertz,
+                               std::optional<int> rightHertz);
     // A channel's present oscillator frequency in whole hertz (ties to even), before the
     // frequency correction.
     static int currentHertz(const quelmar::ChannelState& channel,
@@ -47,8 +51,8 @@ private:
     void fitFont();
 
     TfrmGenerator& generator_;
-    int shownLeft_ = -1;
-    int shownRight_ = -1;
+    std::optional<int> shownLeft_ = -1;
+    std::optional<int> shownRight_ = -1;
     bool shownStereo_ = false;
     qsizetype fittedLength_ = -1;
 };

@@ -99,10 +99,9 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     networkLayout->addWidget(new QLabel(QStringLiteral("Port"), grpNetwork));
     networkLayout->addWidget(txtPort);
 
-    // The screen-saver switch is stored and applied, but the dialog offers no way to change it.
+    // The screen-saver switch: stored, applied while the output plays, and shown below the groups.
     chkDisableSS = new QCheckBox(QStringLiteral("Disable Screensaver when active"), this);
     chkDisableSS->setChecked(true);
-    chkDisableSS->hide();
 
     HelpButton = plainButton(QStringLiteral("Help"), this);
     Button1 = plainButton(QStringLiteral("Close"), this);
@@ -118,6 +117,7 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(Button1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(groups);
+    main->addWidget(chkDisableSS);
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -86,6 +87,49 @@ TEST_F(FrequencyDisplay, FollowsASweepOncePerOutputBuffer) {
     const QString last = shown();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(), last);
+}
+
+TEST_F(FrequencyDisplay, FollowsEveryChangeOfWaveFunctionAndModeWithADashForNoFrequency) {
+    // A sweep from 20 Hz to 20 kHz has played to its end.
+    w.left().sweep->setChecked(true);
+    w.left().fInit->setText("20");
+    w.left().fFinal->setText("20000");
+    w.Duration->setText("0.1");
+    w.PrepareSignal();
+    std::vector<std::uint8_t> buffer(8820);
+    int size = int(buffer.size());
+    ASSERT_TRUE(w.AudioOut1FillBuffer(buffer.data(), size));
+    size = int(buffer.size());
+    w.AudioOut1FillBuffer(buffer.data(), size);
+    ASSERT_GT(shown().section(' ', 0, 0).toInt(), 10000) << "the sweep was followed";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* text;
+    };
+    constexpr int Square = 1, WhiteNoise = 4, Silence = 8, Mls = 9, Sine = 0;
+    const Step steps[] = {
+        {"constant", [&] { w.left().constant->setChecked(true); }, "20 Hz"},
+        {"square", [&] { f.window.chooseWave(Channel::Left, Square); }, "20 Hz"},
+        {"white noise", [&] { f.window.chooseWave(Channel::Left, WhiteNoise); }, "\u2014"},
+        {"silence", [&] { f.window.chooseWave(Channel::Left, Silence); }, "\u2014"},
+        {"MLS", [&] { f.window.chooseWave(Channel::Left, Mls); }, "\u2014"},
+        {"sine again", [&] { f.window.chooseWave(Channel::Left, Sine); }, "20 Hz"},
+        {"stereo, right noise",
+         [&] {
+             f.window.chooseStereo(true);
+             w.right().fInit->setText("1000");
+             f.window.chooseWave(Channel::Right, WhiteNoise);
+         },
+         "L:20 Hz R:\u2014"},
+        {"right sine", [&] { f.window.chooseWave(Channel::Right, Sine); }, "L:20 Hz R:1000 Hz"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(shown(), QString::fromUtf8(step.text));
+    }
 }
 
 TEST_F(FrequencyDisplay, WidthFollowsTheHeightAndNeverPassesTheScreen) {

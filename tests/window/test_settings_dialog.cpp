@@ -200,6 +200,24 @@ TEST_P(Storing, EveryWayOfClosingWritesAllEightValues) {
     }
 }
 
+TEST_P(Storing, TheScreenSaverBoxIsShownAndItsClickIsStored) {
+    folder.writeFile("");
+    TfrmSettings dialog;
+    dialog.FormCreate();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(dialog.chkDisableSS->isVisible());
+    EXPECT_GT(dialog.chkDisableSS->height(), 0);
+    EXPECT_TRUE(dialog.rect().contains(dialog.chkDisableSS->geometry()));
+    ASSERT_TRUE(dialog.chkDisableSS->isChecked());
+    QTest::mouseClick(dialog.chkDisableSS, Qt::LeftButton, {},
+                      QPoint(8, dialog.chkDisableSS->height() / 2));
+    EXPECT_FALSE(dialog.chkDisableSS->isChecked());
+    dialog.close();
+    EXPECT_EQ(folder.readValue("DisableSS"), "0");
+    EXPECT_FALSE(dialog.outputSettings().disableScreenSaver);
+}
+
 TEST_P(Storing, WhatIsStoredLoadsBackUnchanged) {
     OutputSettings before;
     {
