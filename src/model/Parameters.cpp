@@ -184,7 +184,7 @@ const ParameterRow kRows[] = {
      text(PresetText::ModPhaseLeft, PresetText::ModPhaseRight),
      "0",
      CleanupRule{1e-98, 1e100, 10, 0},
-     pair(1045),
+     pair(1045, 0), // the clean-up turns a negative phase into 0: refused instead
      "modulation phase, degrees"},
     {F::WaveForm,
      K::Item,

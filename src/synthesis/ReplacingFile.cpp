@@ -1,6 +1,9 @@
 #include "synthesis/ReplacingFile.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <random>
 #include <stdexcept>
 
@@ -14,6 +17,9 @@ namespace quelmar {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The longest file name the usual file systems take, in bytes.
+constexpr std::size_t kNameMax = 255;
 
 // The reason of the C library call that just failed; some failures leave errno unset.
 std::error_code lastError() {
@@ -83,9 +89,17 @@ std::error_code ReplacingFile::open(const fs::path& target) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%012llx.part",
                       static_cast<unsigned long long>(names() & 0xFFFFFFFFFFFFull));
-        fs::path name = ".";
-        name += destination_.filename();
-        name += suffix;
+        // The temporary name must fit where the destination's name just fits: a long name is
+        // cut (at a whole UTF-8 character) so that the dot and the suffix still go in.
+        std::string base = destination_.filename().string();
+        const std::size_t room = kNameMax - 1 - std::strlen(suffix);
+        if (base.size() > room) {
+            std::size_t cut = room;
+            while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+                --cut;
+            base.resize(cut);
+        }
+        const fs::path name = "." + base + suffix;
         const fs::path candidate = destination_.parent_path() / name;
         errno = 0;
         // "x": fail rather than open a file that already exists (C11 exclusive creation).

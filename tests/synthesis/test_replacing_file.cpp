@@ -84,6 +84,27 @@ TEST_F(ReplacingFileTest, OldContentsStayUntilTheCommit) {
     EXPECT_EQ(file.commit(), std::make_error_code(std::errc::bad_file_descriptor));
 }
 
+TEST_F(ReplacingFileTest, NamesUpToTheLongestAFolderTakesAreReplaced) {
+    // The temporary name beside the file must fit too, also for names of 238 to 255 bytes and
+    // names cut inside a multi-byte character.
+    const std::string umlauts = "\xC3\xA4\xC3\xB6\xC3\xBC";
+    const std::string names[] = {std::string(237, 'a') + ".wav", std::string(251, 'b') + ".wav",
+                                 std::string(235, 'c') + umlauts + ".wav"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        const fs::path target = folder_ / name;
+        for (int pass = 0; pass < 2; ++pass) { // a new file, then one replaced
+            ReplacingFile file;
+            ASSERT_FALSE(file.open(target));
+            ASSERT_FALSE(file.write(bytesOf("pass " + std::to_string(pass))));
+            ASSERT_FALSE(file.commit());
+            EXPECT_EQ(readText(target), "pass " + std::to_string(pass));
+        }
+    }
+    EXPECT_EQ(folderEntries().size(), 4u) << "no temporary file is left";
+}
+
 // "-" writes to the standard output, here a pipe: in place, and the process's standard output
 // stays open after the commit.
 TEST_F(ReplacingFileTest, StandardOutputIsWrittenInPlace) {

@@ -163,6 +163,8 @@ const RefusedCase RefusedCases[] = {
      [](GeneratorWindow& g) { return g.panel(Channel::Left).modDepth; }},
     {"right depth below 0", MsgModDepths, 50, -20,
      [](GeneratorWindow& g) { return g.panel(Channel::Right).modDepth; }},
+    {"right modulation phase below 0", MsgModPhases, 90, -90,
+     [](GeneratorWindow& g) { return g.panel(Channel::Right).modPhase; }},
 };
 
 TEST(Messages, AbsurdValuesAreRefusedAndAPlayingGeneratorPlaysOn) {
