@@ -57,9 +57,10 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     // companion windows are tool windows of the generator window and go with it.
     windows.scripts = std::make_unique<ScriptRunner>(*generator);
     windows.scripts->attachToGenerator();
-    // An export from the command line shows no window: the companions, which only show and
-    // set what the generator plays, are left out.
-    const bool companionsWanted = !line.exportWave;
+    // An export or a script from the command line shows no window but the script's own: the
+    // companions, which only show and set what the generator plays, are left out (their stored
+    // values are carried over unchanged).
+    const bool companionsWanted = !line.exportWave && line.scriptFile.isEmpty();
     auto* slider = companionsWanted ? new TfrmFreqSlider(*generator) : nullptr;
     auto* scope = companionsWanted ? new TfrmWaveForm(*generator) : nullptr;
 

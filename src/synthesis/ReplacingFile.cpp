@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>

@@ -9,6 +9,8 @@
 #include "support/TonePresetFile.h"
 #include "window/TfrmGenerator.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -133,6 +135,35 @@ TEST(ScriptCommandLine, ARunEndsWithStatusZeroOnlyWhenTheScriptEndedItself) {
         EXPECT_FALSE(generatorShown) << c.what;
         EXPECT_EQ(dialogs.asked().size(), c.status == 0 ? 0u : 1u) << c.what;
     }
+}
+
+TEST(ScriptCommandLine, ARunShowsOnlyTheScriptWindowWhateverTheLastSessionHadOpen) {
+    TempSettingsFolder settings;
+    {
+        // A window session that ends with the frequency slider and display open.
+        ScriptedDialogService dialogs;
+        ProgramWindows windows = createProgramWindows(parseCommandLine({"/nosplash"}));
+        windows.generator->menuEntry("FreqSlider1")->trigger();
+        windows.generator->menuEntry("FrequencyDisplay1")->trigger();
+        ASSERT_TRUE(windows.generator->saveStoredSettings());
+    }
+    ASSERT_EQ(settings.readValue("frmFreqSlider"), "1");
+    QTemporaryDir folder;
+    const QString script = writeFile(folder, "kurz.qls", "delay 0\nend\n");
+    ScriptedDialogService dialogs;
+    ProgramWindows windows = createProgramWindows(parseCommandLine({script}));
+    QStringList shown;
+    QObject context;
+    QObject::connect(windows.scripts.get(), &ScriptRunner::lineStarted, &context, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != &windows.scripts->popup())
+                shown << window->objectName();
+    });
+    EXPECT_EQ(runCommandLineScript(windows, script), 0);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+    // What the window session stored is kept for the next one.
+    windows.generator->saveStoredSettings();
+    EXPECT_EQ(settings.readValue("frmFreqSlider"), "1");
 }
 
 } // namespace

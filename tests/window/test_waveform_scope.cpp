@@ -188,14 +188,15 @@ TEST_F(WaveformScope, HiddenItTakesNothingAndAStoppedOutputKeepsThePicture) {
     EXPECT_EQ(scope.screenImage(), playing);
 }
 
-TEST_F(WaveformScope, HiddenMenuEntryOpensAndClosesItAnyNumberOfTimes) {
+TEST_F(WaveformScope, MenuEntryOpensAndClosesItAnyNumberOfTimes) {
     QAction* entry = f.entry("WaveformDisplay1");
     EXPECT_EQ(entry->shortcut(), QKeySequence("Ctrl+W"));
     auto* view = w.findChild<QMenu*>("View1");
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->actions().contains(entry));
+    // Shown in the View menu beside the other windows' entries, so it can be found.
+    EXPECT_TRUE(view->actions().contains(entry));
+    EXPECT_EQ(entry->text(), "&Wellenform anzeigen");
     for (int round = 0; round < 3; ++round) {
-        // The shortcut reaches the entry although the menu does not show it.
         QTest::keySequence(&w, QKeySequence("Ctrl+W"));
         EXPECT_TRUE(scope.isVisible());
         EXPECT_TRUE(entry->isChecked());
