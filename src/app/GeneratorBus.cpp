@@ -145,7 +145,7 @@ uint currentUser() {
     return uint(::getuid());
 }
 
-GeneratorBusAdaptor::GeneratorBusAdaptor(QObject* object, TfrmGenerator& generator,
+GeneratorBusAdaptor::GeneratorBusAdaptor(GeneratorBusObject* object, TfrmGenerator& generator,
                                          std::function<bool()> holdsHotKey, uint user)
     : QDBusAbstractAdaptor(object), generator_(generator), holdsHotKey_(std::move(holdsHotKey)),
       user_(user) {
@@ -157,18 +157,20 @@ QString GeneratorBusAdaptor::title() const {
 }
 
 bool GeneratorBusAdaptor::callerIsOwnUser() {
-    if (!calledFromDBus())
+    // The call's context is kept by the object the adaptor belongs to.
+    auto* call = static_cast<GeneratorBusObject*>(parent());
+    if (!call->calledFromDBus())
         return true;
     // The bus knows who is calling; a bus that other users may reach (a system-wide or shared
     // one) must not let them switch or read this user's generator.
-    const QDBusConnectionInterface* busInterface = connection().interface();
+    const QDBusConnectionInterface* busInterface = call->connection().interface();
     const QDBusReply<uint> caller = busInterface != nullptr
-                                        ? busInterface->serviceUid(message().service())
+                                        ? busInterface->serviceUid(call->message().service())
                                         : QDBusReply<uint>();
     if (caller.isValid() && caller.value() == user_)
         return true;
-    sendErrorReply(QDBusError::AccessDenied,
-                   QStringLiteral("This generator answers only its own user's programs"));
+    call->sendErrorReply(QDBusError::AccessDenied,
+                         QStringLiteral("This generator answers only its own user's programs"));
     return false;
 }
 

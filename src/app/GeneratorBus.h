@@ -67,14 +67,20 @@ SendReport sendToGenerators(const QDBusConnection& bus, const QStringList& candi
 // The user this process runs as.
 uint currentUser();
 
+// The object registered at /Generator. The bus connection tells it about the call being
+// delivered to its adaptor (who calls), as it does for every object that is a QDBusContext.
+class GeneratorBusObject : public QObject, public QDBusContext {
+    Q_OBJECT
+};
+
 // The interface as the bus sees it; its parent is the object registered at /Generator. `user`
 // is the only user whose callers it answers.
-class GeneratorBusAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
+class GeneratorBusAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.harwick.Quelmar.Generator")
     Q_PROPERTY(QString Title READ title)
 public:
-    GeneratorBusAdaptor(QObject* object, TfrmGenerator& generator,
+    GeneratorBusAdaptor(GeneratorBusObject* object, TfrmGenerator& generator,
                         std::function<bool()> holdsHotKey, uint user = currentUser());
     QString title() const;
 
@@ -117,6 +123,6 @@ private:
     TfrmGenerator& generator_;
     QDBusConnection bus_;
     QString serviceName_;
-    QObject object_;
+    GeneratorBusObject object_;
     bool published_ = false;
 };

@@ -138,7 +138,9 @@ void ScriptRunner::execute(RunState& run) {
     case ScriptCommand::Repeat:
         // An error met on the way would be met again on every pass.
         if (run.carriedError) {
-            endWith(run, run.carriedError->ending, run.carriedError->problem);
+            if (!run.result)
+                run.result = run.carriedError;
+            endWith(run, Ending::Failed);
             break;
         }
         run.next = 0;

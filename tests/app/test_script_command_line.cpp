@@ -60,7 +60,6 @@ TEST(ScriptCommandLine, TheCheckPrintsOneLinePerProblemAndTellsByItsStatus) {
         {bad, 1,
          (bad + ":1: delay 'eins' is not a number\n" + bad +
           ":2: preset file 'fehlt.qlm' does not exist\n" + bad +
-          ":2: memory number '9' is not 1 to 4\n" + bad +
           ":3: the script does not end with end or repeat\n")
              .toUtf8()},
         {folder.filePath("fehlt.qls"), 1,

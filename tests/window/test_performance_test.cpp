@@ -148,6 +148,24 @@ protected:
         presetFile = folder.filePath("Compatibility Test.qlm");
         EXPECT_TRUE(quelmar::writePresetFile(presetFile.toStdString(), bank).ok());
         f.chooseRate(48000);
+        // The test signals play on a device that plays a buffer per tick of the test's clock
+        // and is refilled in between, so no gap comes from a loaded machine; the play numbered
+        // `starvedPlay` (from 1) runs dry once, as when the refills come too late.
+        f.window->AudioOut1->setStreamFactory(ManualWaveOutStream::factory(&device));
+        QObject::connect(f.window->AudioOut1, &TAudioIO::OnStart, &clock, [this] { ++plays; });
+        QObject::connect(&clock, &QTimer::timeout, [this] {
+            if (device == nullptr || !f.window->AudioOut1->WaveDeviceOpen())
+                return;
+            if (plays == starvedPlay && !starved) {
+                starved = true;
+                device->withhold();
+                device->play(f.window->AudioOut1->NumBuffers() + 2);
+                device->release();
+                return;
+            }
+            device->play(1);
+        });
+        clock.start(1);
     }
 
     // Runs the test with a clock whose two readings lie `elapsedMs` apart.
@@ -170,6 +188,11 @@ protected:
     QString presetFile;
     CompanionWindowsFixture f;
     int clockReadings = 0;
+    ManualWaveOutStream* device = nullptr;
+    QTimer clock;
+    int plays = 0;
+    int starvedPlay = 0;
+    bool starved = false;
 };
 
 class PerformancePath : public PerformanceTestRun,
@@ -313,35 +336,18 @@ TEST_F(PerformanceTestRun, AGapInATestSignalFailsTheTestAtItsStep) {
         SCOPED_TRACE(c.what);
         f.window.dialogs().clear();
         clockReadings = 0;
-        ManualWaveOutStream* device = nullptr;
-        f.window->AudioOut1->setStreamFactory(ManualWaveOutStream::factory(&device));
-        int plays = 0;
-        QObject::connect(f.window->AudioOut1, &TAudioIO::OnStart, [&] { ++plays; });
-        bool starved = false;
-        // The device's clock: a buffer time per tick; the chosen play runs dry once.
-        QTimer clock;
-        QObject::connect(&clock, &QTimer::timeout, [&] {
-            if (device == nullptr || !f.window->AudioOut1->WaveDeviceOpen())
-                return;
-            if (plays == c.starvedPlay && !starved) {
-                starved = true;
-                device->withhold();
-                device->play(f.window->AudioOut1->NumBuffers() + 2);
-                device->release();
-                return;
-            }
-            device->play(1);
-        });
-        clock.start(1);
+        plays = 0;
+        starved = false;
+        starvedPlay = c.starvedPlay;
         for (R answer : c.answers)
             f.window.dialogs().answer(answer);
         run(500);
         EXPECT_EQ(askedKeys(), c.asked);
         EXPECT_EQ(f.window.dialogs().pendingAnswers(), 0u);
+        EXPECT_EQ(starved, c.starvedPlay != 0);
         if (c.gapsText != nullptr)
             EXPECT_TRUE(f.window.dialogs().asked().back().text.startsWith(c.gapsText))
                 << f.window.dialogs().asked().back().text.toStdString();
-        QObject::disconnect(f.window->AudioOut1, &TAudioIO::OnStart, nullptr, nullptr);
     }
 }
 

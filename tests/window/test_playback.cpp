@@ -390,7 +390,8 @@ TEST_F(Playback, AResetWhilePlayingStopsTheOutputBeforeTheLevelsChange) {
     ASSERT_TRUE(waitPlaying(w));
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.fills.size() >= 2; }, WaitMs));
     w.rESETTOdEFAULT1Click();
-    EXPECT_FALSE(w.AudioOut1->WaveDeviceOpen());
+    EXPECT_FALSE(w.AudioOut1->WaveDeviceOpen()) << "closed before the reset went on";
+    flushPostedEvents();
     EXPECT_FALSE(w.playing());
     EXPECT_EQ(w.left().amplitude->text(), "0") << "the reset did run";
     // Whatever the device still asked for after the reset, nothing louder than -20 dBFS.
