@@ -91,8 +91,9 @@ TEST(Quit, EndsTheProcessAfterThePresetsQuestion) {
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process->exitCode(), 0);
         EXPECT_FALSE(GeneratorProcesses::onBus(pid));
-        if (c.saveFile)
+        if (c.saveFile) {
             EXPECT_GT(QFileInfo(savedFile).size(), 0) << "the memories were not saved";
+        }
     }
 }
 

@@ -345,9 +345,10 @@ TEST_F(PerformanceTestRun, AGapInATestSignalFailsTheTestAtItsStep) {
         EXPECT_EQ(askedKeys(), c.asked);
         EXPECT_EQ(f.window.dialogs().pendingAnswers(), 0u);
         EXPECT_EQ(starved, c.starvedPlay != 0);
-        if (c.gapsText != nullptr)
+        if (c.gapsText != nullptr) {
             EXPECT_TRUE(f.window.dialogs().asked().back().text.startsWith(c.gapsText))
                 << f.window.dialogs().asked().back().text.toStdString();
+        }
     }
 }
 

@@ -268,10 +268,11 @@ TEST_F(WaveExportFile, TheCdSwitchOfAMonoSignalPutsItOnBothChannels) {
         ASSERT_EQ(frames.size(), 4410u);
         const auto differing = std::count_if(frames.begin(), frames.end(),
                                              [](const auto& f) { return f.first != f.second; });
-        if (c.channelsEqual)
+        if (c.channelsEqual) {
             EXPECT_EQ(differing, 0);
-        else
+        } else {
             EXPECT_GT(differing, 0);
+        }
         EXPECT_NE(frames[10].first, 0);
     }
 }
