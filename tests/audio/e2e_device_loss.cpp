@@ -6,13 +6,49 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryFile>
+
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
+
+// What reaches file descriptor 2 while it lives; what was caught is passed on afterwards, so a
+// sanitizer's report is not lost.
+class CapturedErrorOutput {
+public:
+    CapturedErrorOutput() {
+        if (!file_.open())
+            ADD_FAILURE() << "no temporary file";
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~CapturedErrorOutput() { release(); }
+    QString release() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+            file_.seek(0);
+            text_ = QString::fromUtf8(file_.readAll());
+            std::fputs(qPrintable(text_), stderr);
+        }
+        return text_;
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+    QString text_;
+};
 
 TEST(PortAudioDeviceLoss, StreamEndsWithAnErrorWhenTheServerDies) {
     const pid_t server = pid_t(qEnvironmentVariableIntValue("QUELMAR_PULSE_PID"));
     ASSERT_GT(server, 0) << "run inside tests/support/with-pulseaudio";
+    CapturedErrorOutput errorOutput;
 
     TAudioOut out(AudioBackend::PortAudio);
     configure(out, 48000, 16, true, 4, 4096);
@@ -37,6 +73,20 @@ TEST(PortAudioDeviceLoss, StreamEndsWithAnErrorWhenTheServerDies) {
     EXPECT_FALSE(out.Start());
     EXPECT_FALSE(out.ErrorMessage().isEmpty());
     std::cout << "start without server: " << out.ErrorMessage().toStdString() << '\n';
+
+    // PortAudio's own reports of the lost server stay off the terminal; every other line,
+    // also one written in pieces, reaches it whole.
+    std::fprintf(stderr, "quelmar: kept %d\n", 1);
+    std::fputs("Expression 'split' ", stderr);
+    std::fputs("failed in 'src/hostapi/alsa/pa_linux_alsa.c', line: 1\nExpress", stderr);
+    std::fputs("ive kept 2\n", stderr);
+    std::fputs("ALSA lib pcm.c:8570:(snd_pcm_recover) underrun occurred\n", stderr);
+    std::fputs("kept 3 (unfinished)", stderr);
+    const QString written = errorOutput.release();
+    EXPECT_FALSE(written.contains("Expression '")) << written.toStdString();
+    EXPECT_FALSE(written.contains("ALSA lib")) << written.toStdString();
+    EXPECT_TRUE(written.contains("quelmar: kept 1\nExpressive kept 2\nkept 3 (unfinished)"))
+        << written.toStdString();
 }
 
 } // namespace
