@@ -44,6 +44,9 @@ QString pipeWireStreamProperties(int generatorNumber) {
 
 void nameTheSoundStream(int generatorNumber) {
     setUnlessSet("PULSE_PROP", pulseStreamProperties(generatorNumber));
+    // PULSE_PROP adds only what the client has not set itself, and the ALSA plug-in names the
+    // application after itself ("ALSA plug-in [quelmar-window]"): this name replaces it.
+    setUnlessSet("PULSE_PROP_OVERRIDE_application.name", QString::fromLatin1(ApplicationName));
     setUnlessSet("PIPEWIRE_PROPS", pipeWireStreamProperties(generatorNumber));
     // PortAudio keeps the pointer until it opens its JACK client.
     static QByteArray jackName;

@@ -76,6 +76,11 @@ std::string_view programText(ResId id) {
         return ("Die Audioausgabe meldete %1 Aussetzer.");
     case ResId::DropoutCount:
         return ("Aussetzer: %1");
+    case ResId::ResampledNotice:
+        return ("Umgerechnet auf %1 Hz");
+    case ResId::ResampledHint:
+        return ("Der Soundserver spielt das Signal mit %2 Hz statt %1 Hz ab und rechnet es dafür "
+                "um. Ein Klick zeigt, wie er die Rate des Generators übernimmt.");
     case ResId::NoSoundCard:
         return ("Keine Soundkarte gefunden. Audioausgabe nicht möglich");
 

@@ -146,6 +146,10 @@ enum class ResId {
     PerformanceCauseUnderruns,
     // Beside the sampling rate after a gap in the sound: %1 the run's count.
     DropoutCount,
+    // In the same row when the sound server plays the stream at another rate: %1 the device's
+    // rate; the hint (the label's tool tip) %1 the generator's rate, %2 the device's.
+    ResampledNotice,
+    ResampledHint,
     // Progress window of the wave export.
     WaitGenerating,
     WaitCancel,

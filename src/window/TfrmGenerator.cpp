@@ -1,6 +1,7 @@
 #include "window/TfrmGenerator.h"
 
 #include "audio/OutputSettings.h"
+#include "audio/SoundServerRate.h"
 #include "audio/TAudioOut.h"
 #include "model/WaveFunctions.h"
 #include "storage/ResourceText.h"
@@ -57,6 +58,7 @@ TfrmGenerator::TfrmGenerator(QWidget* parent) : QMainWindow(parent) {
     initPictureResources();
     setObjectName("frmGenerator");
     AudioOut1 = new TAudioOut(this);
+    ServerRate1 = new SoundServerRate(this);
     AudioOut1->setObjectName("AudioOut1");
     // The window's output starts at CD rate; the reset derives the slider's range from it
     // before anything has been played.
@@ -177,10 +179,12 @@ void TfrmGenerator::createSwitches(QWidget* area) {
     lblDropouts = makeControl<QLabel>(area, "lblDropouts", {}, QRect(474, 576, 110, 18));
     lblDropouts->setStyleSheet("color: #a05000;");
     lblDropouts->hide();
-    lblCorrectionAlert =
-        makeControl<QLabel>(area, "lblCorrectionAlert", {}, QRect(300, 576, 284, 18));
+    lblCorrectionAlert = makeControl<QLabel>(area, "lblCorrectionAlert", {}, AlertRow);
     lblCorrectionAlert->setStyleSheet("color: #a00000;");
     lblCorrectionAlert->hide();
+    lblResampled = makeControl<QLabel>(area, "lblResampled", {}, AlertRow);
+    lblResampled->setStyleSheet("color: #a05000;");
+    lblResampled->hide();
     LED = new StatusLight(area);
     LED->setObjectName("LED");
     LED->setGeometry(LedPlace);
@@ -366,6 +370,7 @@ void TfrmGenerator::FormActivate() {
     lblCorrectionAlert->setVisible(correctionInForce(settings.correctionText));
     lblCorrectionAlert->setText(
         correctionAlertCaption(settings.correctionText, settings.correctionUnit()));
+    layOutAlertRow();
     lblFS->setText(samplingRateCaption(model_.generator().values().fs));
     setWindowTitle(resText(ResId::ProductName));
 }

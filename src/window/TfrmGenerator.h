@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QVariant>
 
 #include <array>
@@ -56,6 +57,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class StatusLight;
+class SoundServerRate;
 class TAudioOut;
 class TfrmAbout;
 class TfrmCalibration;
@@ -99,6 +101,8 @@ public:
     // "Aussetzer: N" beside the rate from the first gap of a run until the next start.
     QLabel* lblDropouts;
     QLabel* lblCorrectionAlert;
+    // Shown when the sound server plays the signal at another rate than the generator's.
+    QLabel* lblResampled;
     // Phase of the right channel relative to the left; it sits in the right panel.
     QLabel* lblPhaseReLeft;
     QLineEdit* PhaseEdit;
@@ -134,6 +138,8 @@ public:
 
     // --- Output ---------------------------------------------------------------------------------
     TAudioOut* AudioOut1;
+    // Asks the sound server, after each start, at which rate the signal reaches the device.
+    SoundServerRate* ServerRate1;
     bool outputActive() const override;
     // Stops a running output at once, without waiting for queued buffers.
     void StopAtOnce();
@@ -455,6 +461,11 @@ private:
     void togglePause();
     void showPaused(bool paused);
     void showDropoutLabel(bool shown);
+    // The row below the sampling rate: the frequency-correction alert and the resampling
+    // notice share what the count of gaps at its right leaves them.
+    void layOutAlertRow();
+    static constexpr QRect AlertRow{300, 576, 284, 18};
+    void ServerRate1Checked(int streamRate, int deviceRate);
     std::vector<QWidget*> controlsLockedWhilePlaying() const;
     QAction* presetsMenuAction() const;
     enum class PerformanceAlarm { Handshake, Busy };

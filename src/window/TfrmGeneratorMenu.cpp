@@ -54,6 +54,8 @@ void TfrmGenerator::createMainMenu() {
     connect(WaveDevice, &QComboBox::activated, this, &TfrmGenerator::WaveDeviceChange);
     new ClickableLabel(lblFS, [this] { lblFSClick(); });
     new ClickableLabel(lblCorrectionAlert, [this] { lblFSClick(); });
+    // The resampling notice opens the page that says how the server keeps the rate.
+    new ClickableLabel(lblResampled, [] { openHelpTopic(HelpOutputSettings); });
     new ClickableLabel(left().crestLabel, [] { openWebPage(QLatin1String(RmsArticle)); });
     new ClickableLabel(right().crestLabel, {});
     left().crestLabel->setCursor(Qt::WhatsThisCursor);

@@ -4,6 +4,7 @@
 #include "window/TfrmGenerator.h"
 
 #include "audio/OutputSettings.h"
+#include "audio/SoundServerRate.h"
 #include "audio/TAudioOut.h"
 #include "storage/ResourceText.h"
 #include "synthesis/Derivations.h"
@@ -175,6 +176,22 @@ void TfrmGenerator::AudioOut1Start() {
         presets->setEnabled(false);
     }
     emit playingChanged(true);
+    // Whether the sound server passes the signal on at its rate (the null device has none); it
+    // is told in the window, so a run without it (a script from the command line) does not ask.
+    if (AudioOut1->Backend() == AudioBackend::PortAudio && isVisible()) {
+        ServerRate1->check(AudioOut1->FrameRate());
+    }
+}
+
+void TfrmGenerator::ServerRate1Checked(int streamRate, int deviceRate) {
+    // Unknown (no server, or the stream ended before it was found): what was said stays.
+    if (deviceRate <= 0) {
+        return;
+    }
+    lblResampled->setVisible(deviceRate != streamRate);
+    lblResampled->setText(resText(ResId::ResampledNotice).arg(deviceRate));
+    lblResampled->setToolTip(resText(ResId::ResampledHint).arg(streamRate).arg(deviceRate));
+    layOutAlertRow();
 }
 
 void TfrmGenerator::AudioOut1Stop() {
@@ -217,12 +234,30 @@ void TfrmGenerator::AudioOut1Dropout(int count) {
 
 void TfrmGenerator::showDropoutLabel(bool shown) {
     lblDropouts->setVisible(shown);
-    // The count sits below the rate, in the row of the frequency-correction alert, which then
-    // makes room and keeps its whole text as its tool tip.
-    const QRect alert = lblCorrectionAlert->geometry();
-    const int right = shown ? lblDropouts->x() - 4 : lblDropouts->geometry().right() + 1;
-    lblCorrectionAlert->resize(right - alert.x(), alert.height());
-    lblCorrectionAlert->setToolTip(shown ? lblCorrectionAlert->text() : QString());
+    layOutAlertRow();
+}
+
+void TfrmGenerator::layOutAlertRow() {
+    // The count sits below the rate, at the right of the row; the alerts before it make room,
+    // and the correction alert then keeps its whole text as its tool tip (the resampling
+    // notice's tool tip explains it anyway).
+    constexpr int Gap = 4;
+    const int right = lblDropouts->isHidden() ? AlertRow.right() + 1 : lblDropouts->x() - Gap;
+    std::vector<QLabel*> shown;
+    for (QLabel* alert : {lblCorrectionAlert, lblResampled}) {
+        if (!alert->isHidden()) {
+            shown.push_back(alert);
+        }
+    }
+    const int count = int(shown.size());
+    const int width = count == 0 ? 0 : (right - AlertRow.x() - Gap * (count - 1)) / count;
+    int x = AlertRow.x();
+    for (QLabel* alert : shown) {
+        alert->setGeometry(x, AlertRow.y(), width, AlertRow.height());
+        x += width + Gap;
+    }
+    const bool cut = right != AlertRow.right() + 1 || count > 1;
+    lblCorrectionAlert->setToolTip(cut ? lblCorrectionAlert->text() : QString());
 }
 
 int TfrmGenerator::dropouts() const {
@@ -279,6 +314,7 @@ void TfrmGenerator::bindPlayback() {
     connect(AudioOut1, &TAudioIO::OnStart, this, &TfrmGenerator::AudioOut1Start);
     connect(AudioOut1, &TAudioIO::OnStop, this, &TfrmGenerator::AudioOut1Stop);
     connect(AudioOut1, &TAudioOut::OnDropout, this, &TfrmGenerator::AudioOut1Dropout);
+    connect(ServerRate1, &SoundServerRate::checked, this, &TfrmGenerator::ServerRate1Checked);
     connect(btnON, &QPushButton::clicked, this, &TfrmGenerator::btnONClick);
     connect(btnOFF, &QPushButton::clicked, this, &TfrmGenerator::btnOFFClick);
     connect(btnPause, &QPushButton::clicked, this, &TfrmGenerator::btnPauseClick);

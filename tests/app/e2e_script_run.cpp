@@ -228,6 +228,7 @@ TEST(ScriptFromTheCommandLine, TheStreamCarriesTheProgramsNameIconAndRole) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QUELMAR_AUDIO");
     environment.remove("PULSE_PROP");
+    environment.remove("PULSE_PROP_OVERRIDE_application.name");
     environment.remove("PIPEWIRE_PROPS");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -8,6 +8,7 @@
 #include "support/PipeSink.h"
 #include "window/generator_fixture.h"
 
+#include "audio/SoundServerRate.h"
 #include "widgets/SmallControls.h"
 #include "window/TfrmSettings.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -152,6 +154,40 @@ TEST_F(PlayingThroughTheSoundServer, TimedToneEndsByItselfAfterTheWholePass) {
     // The analysis leaves out 0.1 s at both ends of the loud part.
     EXPECT_NEAR(reading.seconds, 1.8, 0.05);
     EXPECT_TRUE(w.AudioOut1->StopError().isEmpty());
+    EXPECT_TRUE(generator.dialogs().asked().empty());
+}
+
+// The null sink runs at 44100 Hz: a 96 kHz signal reaches it resampled, and the window says so
+// below the rate; at the sink's own rate it says nothing.
+TEST_F(PlayingThroughTheSoundServer, TheWindowSaysWhenTheServerResamplesTheSignal) {
+    generator.click(w.Loop);
+    struct Case {
+        int fsIndex;
+        int rate;
+        bool resampled;
+    };
+    for (const Case c : {Case{3, 44100, false}, Case{6, 96000, true}, Case{3, 44100, false}}) {
+        SCOPED_TRACE(c.rate);
+        settings.cboFsList->setCurrentIndex(c.fsIndex);
+        settings.cboFsListChange();
+        QSignalSpy checked(w.ServerRate1, &SoundServerRate::checked);
+        generator.click(w.btnON);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.playing(); }, WaitMs));
+        ASSERT_TRUE(checked.wait(WaitMs)) << "the server was not asked";
+        EXPECT_EQ(checked.first().at(0).toInt(), c.rate);
+        EXPECT_EQ(checked.first().at(1).toInt(), 44100);
+        EXPECT_EQ(!w.lblResampled->isHidden(), c.resampled);
+        if (c.resampled) {
+            EXPECT_EQ(w.lblResampled->text(), "Umgerechnet auf 44100 Hz");
+            EXPECT_TRUE(w.lblResampled->toolTip().contains("mit 44100 Hz statt 96000 Hz"))
+                << w.lblResampled->toolTip().toStdString();
+            // It shares the row with the correction alert and the count of gaps.
+            EXPECT_LE(w.lblResampled->geometry().right(), w.lblFS->geometry().right() + 2);
+            EXPECT_GT(w.lblResampled->width(), 100);
+        }
+        generator.click(w.btnOFF);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.playing(); }, WaitMs));
+    }
     EXPECT_TRUE(generator.dialogs().asked().empty());
 }
 
