@@ -2,13 +2,21 @@
 
 #include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/DialogService.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <utility>
+
+namespace {
+
+void tellPageNotOpened(const QString& path) {
+    dialogs().error(resText(ResId::ProductName), resText(ResId::HelpNotOpened).arg(path));
+}
+
+} // namespace
 
 const std::vector<int>& helpTopicNumbers() {
     static const std::vector<int> topics{HelpIntroduction, HelpGeneratorWindow, HelpOutputSettings,
@@ -32,8 +40,14 @@ QString installedHelpFolder() {
 
 HelpTopics::HelpTopics(QString folder, UrlOpener opener)
     : folder_(std::move(folder)), opener_(std::move(opener)) {
-    if (!opener_)
-        opener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!opener_) {
+        opener_ = [](const QUrl& url) {
+            // A desktop that takes the page and then finds no browser tells it only later.
+            return openOnDesktop(url, [path = QDir::toNativeSeparators(url.toLocalFile())] {
+                tellPageNotOpened(path);
+            });
+        };
+    }
 }
 
 QString HelpTopics::pagePath(int topic) const {
@@ -59,14 +73,12 @@ bool HelpTopics::show(int topic) const {
     if (open(topic))
         return true;
     const QString path = QDir::toNativeSeparators(pagePath(topic));
-    QString text;
     if (path.isEmpty())
-        text = resText(ResId::HelpTopicUnknown).arg(topic);
+        dialogs().error(resText(ResId::ProductName), resText(ResId::HelpTopicUnknown).arg(topic));
     else if (!QFileInfo(path).isFile())
-        text = resText(ResId::HelpMissing).arg(path);
+        dialogs().error(resText(ResId::ProductName), resText(ResId::HelpMissing).arg(path));
     else
-        text = resText(ResId::HelpNotOpened).arg(path);
-    dialogs().error(resText(ResId::ProductName), text);
+        tellPageNotOpened(path);
     return false;
 }
 

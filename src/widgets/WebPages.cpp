@@ -1,9 +1,9 @@
 #include "widgets/WebPages.h"
 
 #include "storage/ResourceText.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/DialogService.h"
 
-#include <QDesktopServices>
 #include <utility>
 
 namespace {
@@ -21,9 +21,13 @@ WebPageOpener setWebPageOpener(WebPageOpener opener) {
 
 bool openWebPage(const QString& address) {
     const QUrl url(address);
-    const WebPageOpener& opener = installedOpener();
-    const bool opened = opener ? opener(url) : QDesktopServices::openUrl(url);
-    if (!opened)
+    const auto tell = [address] {
         dialogs().error(resText(ResId::ProductName), resText(ResId::PageNotOpened).arg(address));
+    };
+    const WebPageOpener& opener = installedOpener();
+    // The desktop may take the page and find no browser only afterwards; then it is told then.
+    const bool opened = opener ? opener(url) : openOnDesktop(url, tell);
+    if (!opened)
+        tell();
     return opened;
 }

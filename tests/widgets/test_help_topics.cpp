@@ -2,16 +2,21 @@
 // F1 and Help buttons use.
 #include "support/ScriptedDialogService.h"
 #include "widgets/HelpTopics.h"
+#include "widgets/WebPages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <set>
 #include <vector>
@@ -282,5 +287,103 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpTopicsShow,
                                            ShowCase{"UnknownTopic", 3, false, true, false,
                                                     "Zum Hilfethema 3 gibt es keine Seite."}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop whose opener (xdg-open) finds no browser: it takes the page and gives up only
+// afterwards, which Qt reports as success. The user is told which page could not be opened; a
+// desktop with a browser opens it and says nothing. Runs the real xdg-open, with the browser
+// chosen through BROWSER and no desktop session to ask.
+class DesktopWithoutSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                                 "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            unset(name);
+        set("HOME", home_.path());
+        set("XDG_CONFIG_HOME", home_.filePath("config"));
+        set("XDG_DATA_HOME", home_.filePath("data"));
+        set("XDG_DATA_DIRS", home_.filePath("system"));
+        ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty())
+            << "xdg-open (xdg-utils) is not installed";
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                qputenv(name.c_str(), *value);
+            else
+                qunsetenv(name.c_str());
+        }
+    }
+    void set(const char* name, const QString& value) {
+        remember(name);
+        qputenv(name, value.toLocal8Bit());
+    }
+    void unset(const char* name) {
+        remember(name);
+        qunsetenv(name);
+    }
+    // A browser that notes what it was given.
+    QString browserNoting(const QString& notes) {
+        const QString path = home_.filePath("browser");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nprintf '%s' \"$1\" > '" + notes + "'\n").toLocal8Bit());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        return path;
+    }
+    QTemporaryDir home_;
+
+private:
+    void remember(const char* name) {
+        if (saved_.count(name) == 0) {
+            saved_[name] =
+                qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        }
+    }
+    std::map<std::string, std::optional<QByteArray>> saved_;
+};
+
+TEST_F(DesktopWithoutSession, APageThatNoBrowserOpenedIsNamedInAMessage) {
+    set("BROWSER", home_.filePath("kein-browser"));
+    ScriptedDialogService dialogs;
+    const QString page = QDir::toNativeSeparators(pagesFolder() + "/topic10.html");
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        QString named;
+    };
+    const Case cases[] = {
+        {"a help page (F1, the welcome question's Ja)",
+         [] { return openHelpTopic(HelpIntroduction); }, page},
+        {"a web link", [] { return openWebPage("https://example.org/quelmar"); },
+         "https://example.org/quelmar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        c.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.asked().empty(); }, 30000))
+            << "nothing told the user";
+        ASSERT_EQ(dialogs.asked().size(), 1u);
+        EXPECT_EQ(dialogs.asked()[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(dialogs.asked()[0].text.contains(c.named))
+            << dialogs.asked()[0].text.toStdString();
+    }
+}
+
+TEST_F(DesktopWithoutSession, ABrowserGetsThePageAndNothingIsSaid) {
+    const QString notes = home_.filePath("opened.txt");
+    set("BROWSER", browserNoting(notes));
+    ScriptedDialogService dialogs;
+    EXPECT_TRUE(openHelpTopic(HelpScripts));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(notes).size() > 0; }, 30000))
+        << "the browser was not started";
+    QFile opened(notes);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(opened.readAll()).endsWith("/topic4.html"));
+    // xdg-open ends with the browser's success: no message follows.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !dialogs.asked().empty(); }, 2000));
+}
 
 } // namespace
