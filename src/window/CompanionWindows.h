@@ -4,7 +4,7 @@
 // and rounding step, in its edits MinFreqEdit, MaxFreqEdit and txtRound) in the generator
 // window's stored settings. Each is optional: what the store holds for a window that is not
 // attached is carried through to the next save unchanged. The waveform scope is shown and
-// hidden from the menu as well, but keeps nothing across a restart.
+// hidden from the menu as well, and keeps its time base and zoom (tbTDiv, tbZoom).
 
 #include <functional>
 
@@ -15,5 +15,5 @@ struct CompanionWindows {
     std::function<void()> openSlider; // the menu command that opens it
     QWidget* display = nullptr;
     std::function<void()> openDisplay;
-    QWidget* scope = nullptr; // the waveform scope; nothing of it is stored
+    QWidget* scope = nullptr; // the waveform scope
 };

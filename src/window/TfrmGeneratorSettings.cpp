@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSlider>
 
 #include <algorithm>
 
@@ -74,6 +75,25 @@ QWidget* slider(W& w) {
 QWidget* display(W& w) {
     return w.companions().display;
 }
+QWidget* scope(W& w) {
+    return w.companions().scope;
+}
+
+// A track bar of a companion window, by name.
+template <QWidget* (*Window)(W&)> QSlider* companionSlider(W& w, const char* name) {
+    QWidget* window = Window(w);
+    return window ? window->findChild<QSlider*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The scope's time base and zoom: track-bar positions; one out of range is brought into it.
+template <const char* Name> struct ScopePosition {
+    static void apply(W& w, const QVariant& v) {
+        companionSlider<scope>(w, Name)->setValue(v.toInt());
+    }
+    static QVariant save(W& w) { return companionSlider<scope>(w, Name)->value(); }
+};
+constexpr char TimeBaseSlider[] = "tbTDiv";
+constexpr char ZoomSlider[] = "tbZoom";
 
 // Placement values of a companion window: left, top, and one size (which one differs).
 template <QWidget* (*Window)(W&), int Field> struct Placement {
@@ -116,6 +136,8 @@ const std::vector<StoredValue>& storedValues() {
         custom("SliderX", Kind::Integer, nullptr, nullptr),
         custom("SliderY", Kind::Integer, nullptr, nullptr),
         custom("SliderW", Kind::Integer, nullptr, nullptr),
+        custom("ScopeTimeBase", Kind::Integer, nullptr, nullptr),
+        custom("ScopeZoom", Kind::Integer, nullptr, nullptr),
         text("MinFreqEdit", [](W& w) { return companionEdit<slider>(w, "MinFreqEdit"); }),
         text("MaxFreqEdit", [](W& w) { return companionEdit<slider>(w, "MaxFreqEdit"); }),
         text("txtRound", [](W& w) { return companionEdit<slider>(w, "txtRound"); }),
@@ -177,6 +199,9 @@ const CompanionValue kCompanionValues[] = {
     {"SliderX", slider, Placement<slider, 0>::apply, Placement<slider, 0>::save},
     {"SliderY", slider, Placement<slider, 1>::apply, Placement<slider, 1>::save},
     {"SliderW", slider, Placement<slider, 3>::apply, Placement<slider, 3>::save},
+    {"ScopeTimeBase", scope, ScopePosition<TimeBaseSlider>::apply,
+     ScopePosition<TimeBaseSlider>::save},
+    {"ScopeZoom", scope, ScopePosition<ZoomSlider>::apply, ScopePosition<ZoomSlider>::save},
 };
 
 const CompanionValue* companionValue(const char* name) {

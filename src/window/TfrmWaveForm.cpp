@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
 #include <QScreen>
@@ -51,9 +52,20 @@ constexpr std::size_t RingFrames = std::size_t(2 * Divisions) * HighestRate / 10
 // Repaints follow the buffers at most this often; the output must not wait for pictures.
 constexpr int RefreshMs = 50;
 
-const QColor Lime(0, 255, 0);
+// The left trace is blue-cyan, apart from the grid's green; the right one yellow.
+const QColor LeftTrace(0, 200, 255);
 const QColor GridGreen(0, 128, 0);
 const QColor RightTrace(255, 255, 0);
+
+// A legend entry: the channel's name in its trace's colour on the screen's black.
+QLabel* legendLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour,
+                    const QRect& place) {
+    auto* label = makeControl<QLabel>(parent, name, text, place);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(
+        QStringLiteral("background: black; color: %1;").arg(colour.name(QColor::HexRgb)));
+    return label;
+}
 
 // The screen: the window paints it.
 class ScopeScreen : public QWidget {
@@ -86,6 +98,15 @@ int TfrmWaveForm::zoomFactor(int position) {
     return 1 << (15 - std::clamp(position, 0, 15));
 }
 
+double TfrmWaveForm::dbfsPerDivision(int position) {
+    // Full scale reaches from the middle line to the top: five divisions at zoom 1.
+    return 20.0 * std::log10(2.0 / Divisions / zoomFactor(position));
+}
+
+QString TfrmWaveForm::verticalScaleText(int position) {
+    return QLocale().toString(dbfsPerDivision(position), 'f', 1) + QStringLiteral("\ndBFS/div");
+}
+
 TfrmWaveForm::TfrmWaveForm(TfrmGenerator& generator)
     : QWidget(&generator, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), generator_(generator) {
     setObjectName("frmWaveForm");
@@ -107,15 +128,23 @@ TfrmWaveForm::TfrmWaveForm(TfrmGenerator& generator)
     tbTDiv->setTickPosition(QSlider::TicksBelow);
     lbltDiv =
         makeControl<QLabel>(this, "lbltDiv", QStringLiteral("50 ms/div"), QRect(266, 418, 140, 20));
-    tbZoom = makeControl<QSlider>(this, "tbZoom", {}, QRect(418, 8, 34, 340));
+    tbZoom = makeControl<QSlider>(this, "tbZoom", {}, QRect(418, 8, 34, 276));
     tbZoom->setOrientation(Qt::Vertical);
     tbZoom->setRange(0, 15);
     tbZoom->setValue(15);
     tbZoom->setTickPosition(QSlider::TicksLeft);
     lblZoom =
-        makeControl<QLabel>(this, "lblZoom", QStringLiteral("1x Zoom"), QRect(412, 354, 46, 48));
+        makeControl<QLabel>(this, "lblZoom", QStringLiteral("1x Zoom"), QRect(412, 288, 46, 34));
     lblZoom->setAlignment(Qt::AlignCenter);
     lblZoom->setWordWrap(true);
+    // Below the zoom, what a division of the height is worth; then which trace is which.
+    lblVDiv = makeControl<QLabel>(this, "lblVDiv", {}, QRect(410, 326, 50, 34));
+    lblVDiv->setAlignment(Qt::AlignCenter);
+    QFont small = lblVDiv->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblVDiv->setFont(small);
+    lblLeft = legendLabel(this, "lblLeft", tr("Links"), LeftTrace, QRect(412, 366, 46, 18));
+    lblRight = legendLabel(this, "lblRight", tr("Rechts"), RightTrace, QRect(412, 388, 46, 18));
 
     refresh_ = new QTimer(this);
     refresh_->setInterval(RefreshMs);
@@ -131,6 +160,8 @@ TfrmWaveForm::TfrmWaveForm(TfrmGenerator& generator)
     connect(tbZoom, &QSlider::valueChanged, this, &TfrmWaveForm::tbZoomChange);
     connect(&generator_, &TfrmGenerator::outputBufferFilled, this, &TfrmWaveForm::takeFrames);
     tbTDivChange();
+    tbZoomChange();
+    showLegend();
 }
 
 TfrmWaveForm::~TfrmWaveForm() = default;
@@ -164,6 +195,7 @@ void TfrmWaveForm::tbTDivChange() {
 
 void TfrmWaveForm::tbZoomChange() {
     lblZoom->setText(QStringLiteral("%1x Zoom").arg(zoomFactor(tbZoom->value())));
+    lblVDiv->setText(verticalScaleText(tbZoom->value()));
     update();
 }
 
@@ -177,10 +209,16 @@ void TfrmWaveForm::takeFrames(const std::uint8_t* frames, int bytes) {
                   values.BytesPerFrame / bytesPerSample);
     recordedFs_ = values.fs;
     fresh_ = true;
+    if (lblRight->isHidden() == (ring_->channels() == 2))
+        showLegend();
 }
 
 void TfrmWaveForm::pbxScopePaint(QPainter& painter) {
     painter.drawImage(0, 0, imgPhantomScopeGrid);
+    drawTraces(painter);
+}
+
+void TfrmWaveForm::drawTraces(QPainter& painter) {
     if (!ring_ || ring_->size() < 2 || recordedFs_ <= 0)
         return;
     const int width = pbxScope->width();
@@ -210,7 +248,13 @@ void TfrmWaveForm::pbxScopePaint(QPainter& painter) {
     const std::size_t count = std::min(frames + 2, held - first);
     if (ring_->channels() == 2)
         drawTrace(painter, 1, first, offset, count, pixelsPerFrame, RightTrace);
-    drawTrace(painter, 0, first, offset, count, pixelsPerFrame, Lime);
+    drawTrace(painter, 0, first, offset, count, pixelsPerFrame, LeftTrace);
+}
+
+void TfrmWaveForm::showLegend() {
+    // The channels of the picture; before there is one, those the generator would play.
+    const bool stereo = ring_ && ring_->size() > 0 ? ring_->channels() == 2 : generator_.isStereo();
+    lblRight->setVisible(stereo);
 }
 
 void TfrmWaveForm::drawTrace(QPainter& painter, int channel, std::size_t first, double offset,
@@ -261,6 +305,7 @@ void TfrmWaveForm::showEvent(QShowEvent* event) {
     if (!ring_)
         ring_ = std::make_unique<quelmar::ScopeRing>(RingFrames);
     refresh_->start();
+    showLegend();
 }
 
 void TfrmWaveForm::hideEvent(QHideEvent* event) {

@@ -5,8 +5,9 @@
 // each rendered buffer over while the scope is shown; the scope keeps the latest frames in a
 // fixed ring and draws from there, so nothing is rendered twice and the running pass is never
 // moved. The trace triggers on a rising zero crossing of the left channel, so a steady tone
-// stands still; the left channel is lime, the right one (in Stereo) yellow. When the output
-// stops the last picture stays.
+// stands still; the left channel is blue-cyan, the right one (in Stereo) yellow, as a legend
+// beside the screen says, below the worth of a division in dBFS. When the output stops the last
+// picture stays. The time base and the zoom are kept in the stored settings.
 
 #ifndef Q_MOC_RUN
 #include "synthesis/ScopeRing.h"
@@ -36,12 +37,20 @@ public:
     static double timePerDivisionSeconds(int position);
     // The vertical zoom factor at a position of tbZoom: 2^(15 - position).
     static int zoomFactor(int position);
+    // What one of the ten divisions of the height is worth at a position of tbZoom, in dBFS
+    // (-14.0 at zoom 1), and as the window writes it ("-14,0", a line break, "dBFS/div" in a
+    // German locale).
+    static double dbfsPerDivision(int position);
+    static QString verticalScaleText(int position);
 
     QWidget* pbxScope;
     QSlider* tbTDiv;
     QLabel* lbltDiv;
     QSlider* tbZoom;
     QLabel* lblZoom;
+    QLabel* lblVDiv; // what a division of the height is worth in dBFS
+    QLabel* lblLeft; // the legend: each channel's name in its trace's colour
+    QLabel* lblRight;
     // The grid, drawn once at creation and copied under every trace.
     QImage imgPhantomScopeGrid;
 
@@ -64,6 +73,9 @@ protected:
 
 private:
     void drawGrid();
+    void drawTraces(QPainter& painter);
+    // The right channel's legend entry shows while the picture (or the generator) is stereo.
+    void showLegend();
     void drawTrace(QPainter& painter, int channel, std::size_t first, double offset,
                    std::size_t frames, double pixelsPerFrame, const QColor& colour);
 

@@ -8,11 +8,13 @@
 #include <QMenu>
 #include <QSlider>
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
-const QColor Lime(0, 255, 0);
+// The left trace is not the grid's green.
+const QColor LeftTrace(0, 200, 255);
 const QColor GridGreen(0, 128, 0);
 const QColor Yellow(255, 255, 0);
 
@@ -109,13 +111,14 @@ TEST_F(WaveformScope, SineCrossesTheCentreLineWhereItsPeriodSays) {
     const QImage screen = scope.screenImage();
     for (int crossing = 0; crossing <= 19; ++crossing) {
         const int x = crossing * 20;
-        EXPECT_TRUE(rowHas(screen, 200, x - 1, x + 1, Lime)) << "no crossing near " << x;
+        EXPECT_TRUE(rowHas(screen, 200, x - 1, x + 1, LeftTrace)) << "no crossing near " << x;
         // Half-way between crossings the trace is at a peak, 100 pixels off the centre: above
         // it after a rising crossing, below after a falling one.
         const int peakX = x + 10;
         const bool above = crossing % 2 == 0;
-        EXPECT_FALSE(has(screen, peakX, 200, Lime)) << peakX;
-        EXPECT_TRUE(columnHas(screen, peakX, above ? 98 : 298, above ? 102 : 302, Lime)) << peakX;
+        EXPECT_FALSE(has(screen, peakX, 200, LeftTrace)) << peakX;
+        EXPECT_TRUE(columnHas(screen, peakX, above ? 98 : 298, above ? 102 : 302, LeftTrace))
+            << peakX;
     }
     // Mono: no right-channel trace.
     for (int x = 0; x < 401; ++x)
@@ -138,15 +141,15 @@ TEST_F(WaveformScope, SteadyToneStandsStillAndTheZoomScalesIt) {
     const QImage later = scope.screenImage();
     for (const auto& [one, other] : {std::pair{&first, &later}, std::pair{&later, &first}}) {
         for (int x = 0; x < 401; ++x) {
-            if (has(*one, x, 200, Lime)) {
-                EXPECT_TRUE(rowHas(*other, 200, x - 1, x + 1, Lime)) << x;
+            if (has(*one, x, 200, LeftTrace)) {
+                EXPECT_TRUE(rowHas(*other, 200, x - 1, x + 1, LeftTrace)) << x;
             }
         }
     }
     // A tenth of full scale reaches 20 pixels off centre; eight times zoomed, 160.
-    EXPECT_TRUE(columnHas(first, 10, 178, 182, Lime));
+    EXPECT_TRUE(columnHas(first, 10, 178, 182, LeftTrace));
     scope.tbZoom->setValue(12);
-    EXPECT_TRUE(columnHas(scope.screenImage(), 10, 38, 42, Lime));
+    EXPECT_TRUE(columnHas(scope.screenImage(), 10, 38, 42, LeftTrace));
 }
 
 TEST_F(WaveformScope, LongTimeBaseDrawsTheSpanOfEachColumn) {
@@ -156,7 +159,9 @@ TEST_F(WaveformScope, LongTimeBaseDrawsTheSpanOfEachColumn) {
     const QImage screen = scope.screenImage();
     // A 1 kHz tone fills every column from its lowest to its highest sample.
     for (int x : {5, 100, 250, 390})
-        EXPECT_TRUE(columnHas(screen, x, 0, 3, Lime) && columnHas(screen, x, 397, 400, Lime)) << x;
+        EXPECT_TRUE(columnHas(screen, x, 0, 3, LeftTrace) &&
+                    columnHas(screen, x, 397, 400, LeftTrace))
+            << x;
 }
 
 TEST_F(WaveformScope, RightChannelInASecondColourInStereo) {
@@ -206,6 +211,62 @@ TEST_F(WaveformScope, MenuEntryOpensAndClosesItAnyNumberOfTimes) {
         scope.close();
         EXPECT_FALSE(entry->isChecked());
     }
+}
+
+// Beside the screen: what a division of the height is worth in dBFS at each zoom, and which
+// colour is which channel, the right one only while it plays.
+TEST_F(WaveformScope, LegendAndVerticalScale) {
+    CompanionWindowsFixture german(QLocale(QLocale::German, QLocale::Germany));
+    TfrmWaveForm& s = *german.scope;
+    const struct {
+        int position;
+        const char* text;
+    } scales[] = {{15, "-14,0\ndBFS/div"},
+                  {14, "-20,0\ndBFS/div"},
+                  {12, "-32,0\ndBFS/div"},
+                  {0, "-104,3\ndBFS/div"}};
+    for (const auto& scale : scales) {
+        s.tbZoom->setValue(scale.position);
+        EXPECT_EQ(s.lblVDiv->text(), scale.text) << scale.position;
+    }
+    // A full-scale sine at zoom 1 reaches the top line, five divisions above the middle.
+    EXPECT_NEAR(TfrmWaveForm::dbfsPerDivision(15), 20 * std::log10(1.0 / 5), 1e-9);
+    for (QLabel* label : {s.lblZoom, s.lblVDiv, s.lblLeft, s.lblRight})
+        EXPECT_TRUE(s.rect().contains(label->geometry())) << label->objectName().toStdString();
+    EXPECT_LT(s.tbZoom->geometry().bottom(), s.lblZoom->y());
+    EXPECT_LT(s.lblZoom->geometry().bottom(), s.lblVDiv->y());
+    EXPECT_LT(s.lblVDiv->geometry().bottom(), s.lblLeft->y());
+
+    EXPECT_EQ(scope.lblLeft->text(), "Links");
+    EXPECT_EQ(scope.lblRight->text(), "Rechts");
+    EXPECT_EQ(scope.lblLeft->palette().color(QPalette::WindowText), LeftTrace);
+    EXPECT_EQ(scope.lblRight->palette().color(QPalette::WindowText), Yellow);
+    f.trigger("WaveformDisplay1");
+    play(2);
+    EXPECT_TRUE(scope.lblLeft->isVisible());
+    EXPECT_FALSE(scope.lblRight->isVisible()) << "mono";
+    f.window.chooseStereo(true);
+    play(2);
+    EXPECT_TRUE(scope.lblRight->isVisible()) << "stereo";
+}
+
+TEST_F(WaveformScope, TimeBaseAndZoomComeBackAfterARestart) {
+    scope.tbTDiv->setValue(7);
+    scope.tbZoom->setValue(12);
+    ASSERT_TRUE(w.saveStoredSettings());
+    CompanionWindowsFixture next(QLocale::c(), CompanionWindowsFixture::Restore::No);
+    next.window.settings().writeFile(f.window.settings().readFile());
+    next.window->loadStoredSettings();
+    EXPECT_EQ(next.scope->tbTDiv->value(), 7);
+    EXPECT_EQ(next.scope->lbltDiv->text(), "10ms/div");
+    EXPECT_EQ(next.scope->tbZoom->value(), 12);
+    EXPECT_EQ(next.scope->lblZoom->text(), "8x Zoom");
+    // A stored value out of range is brought into it.
+    QByteArray stored = f.window.settings().readFile();
+    ASSERT_TRUE(stored.contains("ScopeTimeBase=7")) << stored.toStdString();
+    next.window.settings().writeFile(stored.replace("ScopeTimeBase=7", "ScopeTimeBase=99"));
+    next.window->loadStoredSettings();
+    EXPECT_EQ(next.scope->tbTDiv->value(), 10);
 }
 
 } // namespace
