@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Tells the gaps the device leaves in the sound, from what each callback says: its underflow
 // flag and its timing (the time the buffer being filled will be heard lies as far ahead of now
 // as the device holds sound before it).
@@ -45,4 +47,30 @@ private:
     double holdingSeconds_ = 0.0;
     bool soundSinceLastGap_ = false;
     bool lastReported_ = false;
+};
+
+// Tells the gaps that the program's own late data leaves: callbacks that find less data than
+// they play and fill the rest with silence. A callback that plays some data and then silence
+// ends the sound it began with, so it starts a new gap also when the callback before it ended in
+// silence too; callbacks of nothing but silence continue the gap they are in. Under heavy load
+// refills arrive in pieces, and each piece is heard between two silences: every one of those
+// silences is a gap of its own.
+//
+// Called on the device thread, once per callback that is not the end of the data.
+class DrySpellCounter {
+public:
+    // `played` of `wanted` bytes came from the data. True when this callback starts a new gap.
+    bool onCallback(std::size_t played, std::size_t wanted) {
+        if (played >= wanted) {
+            silent_ = false;
+            return false;
+        }
+        const bool gap = played > 0 || !silent_;
+        silent_ = true;
+        return gap;
+    }
+    void reset() { silent_ = false; }
+
+private:
+    bool silent_ = false; // the last callback ended in silence
 };

@@ -216,6 +216,7 @@ bool PortAudioStream::startDevice(QString& error) {
     started_ = true;
     // The device thread runs only from here on.
     underflowCounter_.reset(outputLatency_ / 2);
+    drySpells_.reset();
     const PaError result = Pa_StartStream(stream_);
     if (result != paNoError) {
         error = PortAudioSession::errorText(result);
@@ -369,16 +370,11 @@ int PortAudioStream::render(uint8_t* out, unsigned long frames,
             wake();
         return paContinue;
     }
-    if (copied < bytes) {
-        // A gap in the sound: more data was to come (also when the producer has ended but its
-        // last buffers were not in the FIFO yet). Count each dry spell once, not every callback
-        // inside it.
-        if (!starved_.exchange(true, std::memory_order_relaxed)) {
-            starvations_.fetch_add(1, std::memory_order_relaxed);
-            counted = true;
-        }
-    } else if (copied == bytes) {
-        starved_.store(false, std::memory_order_relaxed);
+    // A gap in the sound: more data was to come (also when the producer has ended but its last
+    // buffers were not in the FIFO yet).
+    if (drySpells_.onCallback(copied, bytes)) {
+        starvations_.fetch_add(1, std::memory_order_relaxed);
+        counted = true;
     }
     if (copied > 0 || counted)
         wake(); // room for the buffers that wait, or a gap to show

@@ -142,9 +142,9 @@ private:
     std::atomic<bool> drained_{false};
     std::atomic<uint64_t> playedBytes_{0};
     std::atomic<bool> paused_{false};
-    std::atomic<bool> draining_{false}; // the producer has no further buffer
-    std::atomic<bool> starved_{false};
+    std::atomic<bool> draining_{false};       // the producer has no further buffer
     DeviceUnderflowCounter underflowCounter_; // device thread only, once started
+    DrySpellCounter drySpells_;               // the same
     size_t silenceAfterEnd_ = 0; // device thread only: frames of silence played after the data
     std::atomic<bool> wakePending_{false};
     std::atomic<bool> stopping_{false};

@@ -78,4 +78,29 @@ TEST(DeviceUnderflowCounter, ANewRunStartsWithoutSound) {
     EXPECT_FALSE(counter.onCallback(true, 2.0, 2.0)) << "the restarted device's start-up report";
 }
 
+// The gaps that late data leaves, callback by callback: how much of each callback's bytes came
+// from the data. 100 is a whole callback.
+TEST(DrySpellCounter, EverySilenceAfterSoundIsAGap) {
+    const std::vector<std::pair<std::string, std::vector<std::size_t>>> cases = {
+        {"whole callbacks, no gap", {100, 100, 100}},
+        {"one long dry spell", {100, 40, 0, 0, 0, 100}},
+        {"a callback of silence first", {100, 0, 0, 100}},
+        {"refills in pieces: each piece is heard between two silences",
+         {100, 40, 0, 30, 0, 20, 100}},
+        {"pieces one after the other", {100, 50, 50, 50, 100}},
+    };
+    const int gaps[] = {0, 1, 1, 3, 3};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        DrySpellCounter counter;
+        int counted = 0;
+        for (std::size_t played : cases[i].second)
+            counted += counter.onCallback(played, 100) ? 1 : 0;
+        EXPECT_EQ(counted, gaps[i]) << cases[i].first;
+    }
+    DrySpellCounter counter;
+    EXPECT_TRUE(counter.onCallback(0, 100));
+    counter.reset();
+    EXPECT_TRUE(counter.onCallback(0, 100)) << "a new run starts with sound to lose";
+}
+
 } // namespace

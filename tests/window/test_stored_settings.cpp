@@ -153,6 +153,33 @@ TEST(StoredSettings, TheWindowIsKeptWithinTheScreen) {
     EXPECT_EQ(window->y(), -40);
 }
 
+// Ctrl+N hands the new generator the place of its starter, offset, in QUELMAR_WINDOW_PLACE: it
+// opens there instead of on top of its starter, kept on the screen, and passes nothing on.
+TEST(StoredSettings, AGeneratorStartedByAnotherOpensOffsetFromIt) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    GeneratorWindow window;
+    window->move(15, 25);
+    const QSize size = window->size();
+    struct Case {
+        QByteArray given;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"140,150", {140, 150}},
+        {QByteArray::number(area.right() + 300) + ",-70",
+         {std::max(area.left(), area.right() - size.width() + 1), area.top()}},
+        {"zwei,drei", {15, 25}},
+        {"140", {15, 25}},
+    };
+    for (const Case& c : cases) {
+        window->move(15, 25);
+        qputenv(TfrmGenerator::WindowPlaceVariable, c.given);
+        window->takePlaceFromStarter();
+        EXPECT_EQ(window->pos(), c.expected) << c.given.toStdString();
+        EXPECT_FALSE(qEnvironmentVariableIsSet(TfrmGenerator::WindowPlaceVariable));
+    }
+}
+
 TEST(StoredSettings, ValuesOfWindowsThatAreNotThereAreKeptAsStored) {
     GeneratorWindow window;
     window.settings().writeFile(storeWith("AsLeft", "AsLeft=0\n"));
