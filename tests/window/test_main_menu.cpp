@@ -20,16 +20,20 @@ namespace {
 
 constexpr int WaitMs = 20000;
 
-// Records the pages the program would open in the browser instead of opening them.
+// Records the pages the program would open in the browser instead of opening them. Pages go
+// to Qt (and so to these handlers) where no xdg-open is found to be watched: PATH is emptied
+// meanwhile.
 class UrlRecorder : public QObject {
     Q_OBJECT
 public:
-    UrlRecorder() {
+    UrlRecorder() : path_(qgetenv("PATH")) {
         for (const char* scheme : {"file", "https", "http"}) {
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
         }
+        qputenv("PATH", "");
     }
     ~UrlRecorder() override {
+        qputenv("PATH", path_);
         for (const char* scheme : {"file", "https", "http"}) {
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         }
@@ -38,6 +42,9 @@ public:
 
 public slots:
     void open(const QUrl& url) { opened << url; }
+
+private:
+    QByteArray path_;
 };
 
 bool waitPlaying(TfrmGenerator& window, bool playing) {
