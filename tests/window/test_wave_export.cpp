@@ -223,7 +223,14 @@ TEST_F(WaveExportFile, TheCdQuestionSwitchesToStereo16Bit44100Hz) {
 std::vector<std::pair<qint16, qint16>> stereoFrames(const QString& fileName) {
     QFile file(fileName);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll().mid(44);
+    // The samples are the data chunk's, wherever the metadata puts it.
+    const QByteArray whole = file.readAll();
+    const qsizetype data = whole.indexOf("data");
+    EXPECT_GE(data, 0);
+    const auto size =
+        qsizetype(quint8(whole[data + 4]) | quint8(whole[data + 5]) << 8 |
+                  quint8(whole[data + 6]) << 16 | quint32(quint8(whole[data + 7])) << 24);
+    const QByteArray bytes = whole.mid(data + 8, size);
     std::vector<std::pair<qint16, qint16>> frames;
     const auto sample = [&bytes](qsizetype at) {
         return qint16(quint16(quint8(bytes[at])) | quint16(quint8(bytes[at + 1])) << 8);
