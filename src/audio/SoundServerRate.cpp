@@ -12,7 +12,8 @@ namespace {
 constexpr int Tries = 5;
 constexpr int RetryMs = 400;
 
-// The rate of a sample specification such as "s16le 2ch 96000Hz"; 0 when there is none.
+// The rate in a sound server's sample format text such as "s16le 2ch 96000Hz"; 0 when there is
+// none.
 int rateOf(const QJsonObject& object) {
     static const QRegularExpression rate(QStringLiteral("(\\d+)Hz"));
     const QRegularExpressionMatch match =
