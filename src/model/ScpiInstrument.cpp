@@ -33,8 +33,12 @@ struct Call {
     const std::vector<std::string>& parameters;
     std::string answer;
     std::string detail;
+    // The channel a "#" header names (1 left, 2 right); left where the header has none.
+    Channel channel = Channel::Left;
 
     GeneratorModel& model() { return instrument.model(); }
+    // The value of a field on the call's channel (a generator-wide field has no side).
+    Param param(Field field) const { return {field, channel}; }
     InstrumentHost& host() { return instrument.host(); }
 };
 using Handler = int (*)(Call&);
@@ -47,8 +51,8 @@ struct CommandRow {
 
 // --- helpers -------------------------------------------------------------------------------------
 
-int channelOf(const Call& call, Channel& channel) {
-    const int suffix = call.suffixes.empty() ? 1 : call.suffixes.front();
+int channelOf(std::span<const int> suffixes, Channel& channel) {
+    const int suffix = suffixes.empty() ? 1 : suffixes.front();
     if (suffix != 1 && suffix != 2)
         return HeaderSuffixOutOfRange;
     channel = suffix == 1 ? Channel::Left : Channel::Right;
@@ -113,47 +117,32 @@ int numberFor(Call& call, Param param, Unit unit, double& value) {
     return NumericDataError;
 }
 
-int setNumber(Call& call, Field field, Unit unit) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    const Param param{field, channel};
+// The commands that set or read one field of the call's channel, written once for every
+// header that names a field.
+template <Field F, Unit U> int setNumberField(Call& call) {
     double value = 0;
-    if (int error = numberFor(call, param, unit, value))
+    if (int error = numberFor(call, call.param(F), U, value))
         return error;
-    return setParameter(call, param, textOf(call.model(), value));
+    return setParameter(call, call.param(F), textOf(call.model(), value));
 }
 
-int queryNumber(Call& call, Field field) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    call.answer = formatNumber(numberIn(call.model(), {field, channel}));
+template <Field F> int queryNumberField(Call& call) {
+    call.answer = formatNumber(numberIn(call.model(), call.param(F)));
     return NoError;
 }
 
-int setBoolean(Call& call, Param param) {
+template <Field F> int setCheckField(Call& call) {
     if (int error = expectParameters(call, 1))
         return error;
     int error = NoError;
     const auto on = parseBoolean(call.parameters.front(), error);
     if (!on)
         return error;
-    return setParameter(call, param, *on ? "1" : "0");
+    return setParameter(call, call.param(F), *on ? "1" : "0");
 }
 
-int setChannelBoolean(Call& call, Field field) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return setBoolean(call, {field, channel});
-}
-
-int queryChannelBoolean(Call& call, Field field) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    call.answer = call.model().value({field, channel}).number != 0 ? "1" : "0";
+template <Field F> int queryCheckField(Call& call) {
+    call.answer = call.model().value(call.param(F)).number != 0 ? "1" : "0";
     return NoError;
 }
 
@@ -200,6 +189,14 @@ int answerItem(Call& call, Param param, std::span<const Choice> choices) {
     }
     call.answer = std::to_string(item);
     return NoError;
+}
+
+template <Field F, const auto& Choices> int setItemField(Call& call) {
+    return chooseItem(call, call.param(F), Choices);
+}
+
+template <Field F, const auto& Choices> int queryItemField(Call& call) {
+    return answerItem(call, call.param(F), Choices);
 }
 
 constexpr Choice kWaveChoices[] = {
@@ -385,75 +382,6 @@ int version(Call& call) {
     return NoError;
 }
 
-int setFunction(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return chooseItem(call, {Field::WaveForm, channel}, kWaveChoices);
-}
-int queryFunction(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return answerItem(call, {Field::WaveForm, channel}, kWaveChoices);
-}
-
-int setFrequency(Call& call) {
-    return setNumber(call, Field::FInit, Unit::Hertz);
-}
-int queryFrequency(Call& call) {
-    return queryNumber(call, Field::FInit);
-}
-int setStopFrequency(Call& call) {
-    return setNumber(call, Field::FFinal, Unit::Hertz);
-}
-int queryStopFrequency(Call& call) {
-    return queryNumber(call, Field::FFinal);
-}
-
-int setFrequencyMode(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return chooseItem(call, {Field::Constant, channel}, kFrequencyModeChoices);
-}
-int queryFrequencyMode(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return answerItem(call, {Field::Constant, channel}, kFrequencyModeChoices);
-}
-
-int setSpacing(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return chooseItem(call, {Field::Logarithmic, channel}, kSpacingChoices);
-}
-int querySpacing(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return answerItem(call, {Field::Logarithmic, channel}, kSpacingChoices);
-}
-
-int setSweepTime(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    double value = 0;
-    if (int error = numberFor(call, {Field::Duration}, Unit::Second, value))
-        return error;
-    return setParameter(call, {Field::Duration}, textOf(call.model(), value));
-}
-int querySweepTime(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    call.answer = formatNumber(numberIn(call.model(), {Field::Duration}));
-    return NoError;
-}
-
 // The level in a unit other than dBFS needs the calibration and a wave whose rms is known.
 int levelConversionProblem(Call& call, Channel channel, std::optional<double>& fullScale) {
     fullScale = call.host().fullScaleVolts(channel);
@@ -465,9 +393,7 @@ int levelConversionProblem(Call& call, Channel channel, std::optional<double>& f
 }
 
 int setLevel(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     const Param param{Field::Amplitude, channel};
     if (int error = expectParameters(call, 1))
         return error;
@@ -524,9 +450,7 @@ int setLevel(Call& call) {
 }
 
 int queryLevel(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     const double dbfs = numberIn(call.model(), {Field::Amplitude, channel});
     const LevelUnit unit = call.instrument.levelUnit(channel);
     if (unit == LevelUnit::DbFs) {
@@ -547,9 +471,7 @@ int queryLevel(Call& call) {
 }
 
 int setLevelUnit(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     if (int error = expectParameters(call, 1))
         return error;
     int error = NoError;
@@ -571,17 +493,13 @@ int setLevelUnit(Call& call) {
     return IllegalParameterValue;
 }
 int queryLevelUnit(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     call.answer = unitName(call.instrument.levelUnit(channel));
     return NoError;
 }
 
 int phaseChannel(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     if (channel != Channel::Right) {
         call.detail = "the phase is the right channel's (SOUR2), relative to the left";
         return SettingsConflict;
@@ -607,24 +525,9 @@ int queryPhase(Call& call) {
     return NoError;
 }
 
-int setModulation(Call& call) {
-    return setChannelBoolean(call, Field::ModulationOn);
-}
-int queryModulation(Call& call) {
-    return queryChannelBoolean(call, Field::ModulationOn);
-}
-int setDepth(Call& call) {
-    return setNumber(call, Field::ModDepth, Unit::Percent);
-}
-int queryDepth(Call& call) {
-    return queryNumber(call, Field::ModDepth);
-}
-
 // The modulation is set by its period in the window; the instrument speaks of its frequency.
 int setModulationFrequency(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     if (int error = expectParameters(call, 1))
         return error;
     int error = NoError;
@@ -643,24 +546,10 @@ int setModulationFrequency(Call& call) {
                         textOf(call.model(), 1.0 / numeric->value));
 }
 int queryModulationFrequency(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     const double period = numberIn(call.model(), {Field::ModPeriod, channel});
     call.answer = formatNumber(period != 0 ? 1.0 / period : 0.0);
     return NoError;
-}
-int setModulationFunction(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return chooseItem(call, {Field::ModFunction, channel}, kModulationChoices);
-}
-int queryModulationFunction(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
-    return answerItem(call, {Field::ModFunction, channel}, kModulationChoices);
 }
 
 int setOutput(Call& call) {
@@ -683,13 +572,6 @@ int setOutput(Call& call) {
 int queryOutput(Call& call) {
     call.answer = call.host().outputActive() ? "1" : "0";
     return NoError;
-}
-
-int setChannelMode(Call& call) {
-    return chooseItem(call, {Field::Mono}, kChannelModeChoices);
-}
-int queryChannelMode(Call& call) {
-    return answerItem(call, {Field::Mono}, kChannelModeChoices);
 }
 
 int storeFullScale(Call& call, Channel channel, double volts) {
@@ -721,18 +603,14 @@ int voltsParameter(Call& call, double& volts) {
 }
 
 int setFullScale(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     double volts = 0;
     if (int error = voltsParameter(call, volts))
         return error;
     return storeFullScale(call, channel, volts);
 }
 int queryFullScale(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     const auto volts = call.host().fullScaleVolts(channel);
     call.answer = volts ? formatNumber(*volts) : "0";
     return NoError;
@@ -740,9 +618,7 @@ int queryFullScale(Call& call) {
 
 // A meter's rms reading of the wave the channel plays now gives the full-scale voltage.
 int measureFullScale(Call& call) {
-    Channel channel = Channel::Left;
-    if (int error = channelOf(call, channel))
-        return error;
+    const Channel channel = call.channel;
     double reading = 0;
     if (int error = voltsParameter(call, reading))
         return error;
@@ -819,22 +695,33 @@ constexpr CommandRow kCommands[] = {
     {"SYSTem:ERRor[:NEXT]", nullptr, nextError},
     {"SYSTem:ERRor:COUNt", nullptr, errorCount},
     {"SYSTem:VERSion", nullptr, version},
-    {"[SOURce#]:FUNCtion[:SHAPe]", setFunction, queryFunction},
-    {"[SOURce#]:FREQuency[:CW]", setFrequency, queryFrequency},
-    {"[SOURce#]:FREQuency:STARt", setFrequency, queryFrequency},
-    {"[SOURce#]:FREQuency:STOP", setStopFrequency, queryStopFrequency},
-    {"[SOURce#]:FREQuency:MODE", setFrequencyMode, queryFrequencyMode},
-    {"[SOURce#]:SWEep:SPACing", setSpacing, querySpacing},
-    {"[SOURce#]:SWEep:TIME", setSweepTime, querySweepTime},
+    {"[SOURce#]:FUNCtion[:SHAPe]", setItemField<Field::WaveForm, kWaveChoices>,
+     queryItemField<Field::WaveForm, kWaveChoices>},
+    {"[SOURce#]:FREQuency[:CW]", setNumberField<Field::FInit, Unit::Hertz>,
+     queryNumberField<Field::FInit>},
+    {"[SOURce#]:FREQuency:STARt", setNumberField<Field::FInit, Unit::Hertz>,
+     queryNumberField<Field::FInit>},
+    {"[SOURce#]:FREQuency:STOP", setNumberField<Field::FFinal, Unit::Hertz>,
+     queryNumberField<Field::FFinal>},
+    {"[SOURce#]:FREQuency:MODE", setItemField<Field::Constant, kFrequencyModeChoices>,
+     queryItemField<Field::Constant, kFrequencyModeChoices>},
+    {"[SOURce#]:SWEep:SPACing", setItemField<Field::Logarithmic, kSpacingChoices>,
+     queryItemField<Field::Logarithmic, kSpacingChoices>},
+    {"[SOURce#]:SWEep:TIME", setNumberField<Field::Duration, Unit::Second>,
+     queryNumberField<Field::Duration>},
     {"[SOURce#]:VOLTage[:LEVel][:IMMediate][:AMPLitude]", setLevel, queryLevel},
     {"[SOURce#]:VOLTage:UNIT", setLevelUnit, queryLevelUnit},
     {"[SOURce#]:PHASe[:ADJust]", setPhase, queryPhase},
-    {"[SOURce#]:AM[:STATe]", setModulation, queryModulation},
-    {"[SOURce#]:AM:DEPTh", setDepth, queryDepth},
+    {"[SOURce#]:AM[:STATe]", setCheckField<Field::ModulationOn>,
+     queryCheckField<Field::ModulationOn>},
+    {"[SOURce#]:AM:DEPTh", setNumberField<Field::ModDepth, Unit::Percent>,
+     queryNumberField<Field::ModDepth>},
     {"[SOURce#]:AM:INTernal:FREQuency", setModulationFrequency, queryModulationFrequency},
-    {"[SOURce#]:AM:INTernal:FUNCtion", setModulationFunction, queryModulationFunction},
+    {"[SOURce#]:AM:INTernal:FUNCtion", setItemField<Field::ModFunction, kModulationChoices>,
+     queryItemField<Field::ModFunction, kModulationChoices>},
     {"OUTPut[:STATe]", setOutput, queryOutput},
-    {"CHANnel:MODE", setChannelMode, queryChannelMode},
+    {"CHANnel:MODE", setItemField<Field::Mono, kChannelModeChoices>,
+     queryItemField<Field::Mono, kChannelModeChoices>},
     {"CALibration#:VFS", setFullScale, queryFullScale},
     {"CALibration#:VFS:MEASure", measureFullScale, nullptr},
     {"PARameter:SET", setByName, nullptr},
@@ -844,6 +731,7 @@ constexpr CommandRow kCommands[] = {
 struct CompiledRow {
     std::vector<PatternNode> pattern;
     bool common;
+    bool channelled; // its "#" suffix names the channel its handler acts on
     const CommandRow* row;
 };
 
@@ -853,7 +741,9 @@ const std::vector<CompiledRow>& compiledCommands() {
         for (const CommandRow& row : kCommands) {
             const std::string_view pattern = row.pattern;
             const bool common = pattern.front() == '*';
-            compiled.push_back({parsePattern(common ? pattern.substr(1) : pattern), common, &row});
+            const bool channelled = pattern.find('#') != std::string_view::npos;
+            compiled.push_back(
+                {parsePattern(common ? pattern.substr(1) : pattern), common, channelled, &row});
         }
         return compiled;
     }();
@@ -879,14 +769,14 @@ std::string Instrument::execute(Session& session, std::string_view line) {
             branch.clear();
             continue;
         }
-        const CommandRow* found = nullptr;
+        const CompiledRow* found = nullptr;
         std::vector<int> suffixes;
         const auto find = [&](std::span<const std::string> path) {
             for (const CompiledRow& compiled : compiledCommands()) {
                 if (compiled.common == unit.common && matchHeader(compiled.pattern, path, suffixes))
-                    return compiled.row;
+                    return &compiled;
             }
-            return static_cast<const CommandRow*>(nullptr);
+            return static_cast<const CompiledRow*>(nullptr);
         };
         // After ";" a header goes on from the last one's branch; one that names no command so
         // is taken from the root, as many instruments do.
@@ -902,7 +792,9 @@ std::string Instrument::execute(Session& session, std::string_view line) {
         }
         if (!unit.common)
             branch.assign(path.begin(), path.end() - (found != nullptr ? 1 : int(path.size())));
-        const Handler handler = found == nullptr ? nullptr : unit.query ? found->query : found->set;
+        const Handler handler = found == nullptr ? nullptr
+                                : unit.query     ? found->row->query
+                                                 : found->row->set;
         if (handler == nullptr) {
             session.fail(UndefinedHeader, headerText(unit));
             continue;
@@ -911,6 +803,12 @@ std::string Instrument::execute(Session& session, std::string_view line) {
         if (unit.query && handler != getByName && !unit.parameters.empty()) {
             session.fail(ParameterNotAllowed, headerText(unit));
             continue;
+        }
+        if (found->channelled) {
+            if (int error = channelOf(call.suffixes, call.channel)) {
+                session.fail(error, headerText(unit));
+                continue;
+            }
         }
         const int error = handler(call);
         if (error != NoError) {
