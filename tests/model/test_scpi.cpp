@@ -269,6 +269,9 @@ TEST_F(ScpiInstrumentTest, RefusedValuesAreErrorsAndChangeNothing) {
         {"FREQ LOG", "-104,"},
         {"FUNC TRIANGULAR", "-224,"},
         {"SOUR3:FREQ 100", "-114,"},
+        {"SOUR3:FUNC?", "-114,"},
+        {"SOUR0:AM ON", "-114,"},
+        {"CAL3:VFS 1", "-114,"},
         {"SOUR1:PHAS 10", "-221,"},
         {"VOLT 0.5V", "-221,"}, // no calibration
         {"VOLT:UNIT VRMS", "-221,"},
