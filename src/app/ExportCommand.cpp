@@ -104,9 +104,11 @@ std::optional<CheckedOptions> checkOptions(const ExportOptions& options,
         }
     }
     if (!options.bits.empty()) {
-        checked.bits = wholeNumber(options.bits);
-        if (!checked.bits || (*checked.bits != 16 && *checked.bits != 24))
-            return refuse("quantisation must be 16 or 24 bits, not " + quoted(options.bits));
+        // "32f": 32-bit float, the only 32-bit samples (model bits 32).
+        checked.bits = options.bits == "32f" ? std::optional<int>(32) : wholeNumber(options.bits);
+        if (!checked.bits || (*checked.bits != 16 && *checked.bits != 24 && options.bits != "32f"))
+            return refuse("quantisation must be 16, 24 or 32f (32-bit float), not " +
+                          quoted(options.bits));
     }
     // Each value once, by a name the table knows; the values themselves are judged once the
     // signal they change is in place.

@@ -1,7 +1,7 @@
 #pragma once
 // The program's front: the part of the command line it answers without the window program, in
 // plain C++ (app/main.cpp). It writes wave files:
-//   quelmar --export OUT.wav [--preset FILE.qlm] [--memory N] [--rate HZ] [--bits 16|24]
+//   quelmar --export OUT.wav [--preset FILE.qlm] [--memory N] [--rate HZ] [--bits 16|24|32f]
 //                            [--set NAME=VALUE]... [--no-metadata]
 // and answers --version and --list-parameters; every other line goes to the window program.
 //
@@ -12,7 +12,8 @@
 //                       the stored settings as a start restores them, with the example presets
 //                       as the memories (memory N recalled when --memory is given). Only this
 //                       one reads the settings store, through a module linked with Qt Core.
-// The output is 44100 Hz and 16 bits (a first start's) unless --rate and --bits say otherwise;
+// The output is 44100 Hz and 16 bits (a first start's) unless --rate and --bits say otherwise
+// (32f: 32-bit float samples, the signal's values unrounded and undithered);
 // an export from the stored settings takes the stored output settings instead. The --set values
 // are applied last, in the parameter table's order, as typed into the window and left; the
 // settings store is never written. OUT "-" is the standard output. Each failure prints one line

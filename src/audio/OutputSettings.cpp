@@ -81,6 +81,12 @@ int OutputSettings::samplingRate() const {
 int OutputSettings::quantisation() const {
     return itemValue(Quantisations, quantIndex);
 }
+QStringList OutputSettings::quantisationTexts() {
+    QStringList texts;
+    for (int bits : Quantisations)
+        texts << (bits == 32 ? QStringLiteral("32 float") : QString::number(bits));
+    return texts;
+}
 int OutputSettings::bufferSize() const {
     return itemValue(BufferSizes, bufferSizeIndex);
 }

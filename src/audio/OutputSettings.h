@@ -18,7 +18,10 @@ class TAudioIO;
 struct OutputSettings {
     static constexpr std::array<int, 10> SamplingRates{8000,  11025, 22050,  44100,  48000,
                                                        88200, 96000, 176400, 192000, 384000};
-    static constexpr std::array<int, 2> Quantisations{16, 24};
+    // Bits per sample; 32 is IEEE float (there is no 32-bit integer output).
+    static constexpr std::array<int, 3> Quantisations{16, 24, 32};
+    // The list's texts: "16", "24", "32 float".
+    static QStringList quantisationTexts();
     static constexpr std::array<int, 6> BufferSizes{2048, 4096, 8192, 16384, 32768, 65536};
     static constexpr std::array<int, 3> BufferCounts{2, 3, 4};
     static QStringList correctionUnitTexts() {

@@ -107,6 +107,8 @@ static PaSampleFormat sampleFormatFor(int bitsPerSample) {
         return paUInt8;
     case 16:
         return paInt16;
+    case 32:
+        return paFloat32;
     default:
         return paInt24;
     }

@@ -45,7 +45,7 @@ void TAudioIO::setStereo(bool stereo) {
 }
 
 void TAudioIO::setQuantization(int bits) {
-    FWaveFormat.bitsPerSample = std::clamp(bits, 8, 24);
+    FWaveFormat.bitsPerSample = bits == 32 ? 32 : std::clamp(bits, 8, 24);
     RecomputeFormat();
 }
 

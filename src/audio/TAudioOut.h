@@ -37,7 +37,8 @@ public:
     void setFrameRate(int framesPerSecond);
     bool Stereo() const { return FWaveFormat.channels == 2; }
     void setStereo(bool stereo);
-    uint16_t Quantization() const { return uint16_t(FWaveFormat.bitsPerSample); } // 8 to 24
+    // 8 to 24 bits, or 32: float samples
+    uint16_t Quantization() const { return uint16_t(FWaveFormat.bitsPerSample); }
     void setQuantization(int bits);
     uint32_t WaveDevice() const { return FWaveDevice; } // device number or WAVE_MAPPER
     void setWaveDevice(uint32_t device) { FWaveDevice = device; }

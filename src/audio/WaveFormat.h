@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The PCM layout of one stream: interleaved little-endian integer frames.
+// The PCM layout of one stream: interleaved little-endian frames of integer samples, or of
+// IEEE single-precision float samples at 32 bits (the only 32-bit format).
 struct WaveFormat {
     int frameRate = 22050;
     int channels = 1;

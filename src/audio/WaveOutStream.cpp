@@ -33,7 +33,8 @@ QStringList outputDeviceListItems(AudioBackend backend) {
 
 QString unsupportedFormatReason(const WaveFormat& format) {
     // The texts are PortAudio's own, so both device types word a refusal alike.
-    if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24)
+    if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24 &&
+        format.bitsPerSample != 32)
         return QString::fromUtf8(Pa_GetErrorText(paSampleFormatNotSupported));
     if (format.channels != 1 && format.channels != 2)
         return QString::fromUtf8(Pa_GetErrorText(paInvalidChannelCount));

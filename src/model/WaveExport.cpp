@@ -76,7 +76,8 @@ std::string exportProblemText(GeneratorModel::ExportProblem problem, const std::
 WaveFormat exportFormat(const GeneratorModel& model) {
     const int channels = model.isStereo() ? 2 : 1;
     const GeneratorValues& values = model.generator().values();
-    return {channels, static_cast<std::uint32_t>(values.fs), values.BytesPerFrame / channels * 8};
+    return {channels, static_cast<std::uint32_t>(values.fs), values.BytesPerFrame / channels * 8,
+            values.FloatSamples};
 }
 
 WaveMetadata exportMetadata(const GeneratorModel& model, const WaveFormat& format,

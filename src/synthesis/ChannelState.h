@@ -50,8 +50,9 @@ struct GeneratorValues {
     double c = 1.0;          // frequency correction factor
     std::int64_t SampleCounter = 0;
     std::int64_t TotalSamples = 0; // frames of one signal pass
-    std::int32_t MaxSample = 32767;
+    std::int32_t MaxSample = 32767; // full scale: 1 for float samples
     std::int32_t BytesPerFrame = 4;
+    bool FloatSamples = false; // 32-bit IEEE float instead of integer samples
 };
 
 // The control states the sample functions consult while a signal plays. The window keeps this

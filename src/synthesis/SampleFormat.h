@@ -111,4 +111,33 @@ inline std::uint8_t* putSamples(std::uint8_t* out, const std::int32_t* samples, 
     return out;
 }
 
+// A value as a float sample: the value itself, full scale 1, not rounded to any grid. Like the
+// integer samples it is kept within full scale and NaN plays as silence; -0 is written as 0, so
+// a channel that is off holds the same bytes as digital silence.
+inline float floatSample(double x) {
+    x = x < -1.0 ? -1.0 : x;
+    x = x > 1.0 ? 1.0 : x;
+    x = x == x ? x : 0.0;
+    return static_cast<float>(x) + 0.0f;
+}
+
+// A float as little-endian IEEE single precision, as it is.
+inline std::uint8_t* putFloat(std::uint8_t* out, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &bits, sizeof bits);
+    } else {
+        for (int b = 0; b < 4; ++b)
+            out[b] = static_cast<std::uint8_t>(bits >> (8 * b));
+    }
+    return out + 4;
+}
+
+// `count` values as float samples (floatSample) one after the other.
+inline std::uint8_t* putFloatSamples(std::uint8_t* out, const double* values, int count) {
+    for (int i = 0; i < count; ++i)
+        out = putFloat(out, floatSample(values[i]));
+    return out;
+}
+
 } // namespace quelmar

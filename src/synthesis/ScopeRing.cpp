@@ -1,6 +1,7 @@
 #include "synthesis/ScopeRing.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace quelmar {
 
@@ -12,7 +13,7 @@ ScopeRing::ScopeRing(std::size_t capacityFrames)
 
 void ScopeRing::append(const std::uint8_t* frames, std::size_t bytes, int bytesPerSample,
                        int channels) {
-    if (frames == nullptr || (bytesPerSample != 2 && bytesPerSample != 3) ||
+    if (frames == nullptr || bytesPerSample < 2 || bytesPerSample > 4 ||
         (channels != 1 && channels != 2))
         return;
     channels_ = channels;
@@ -22,6 +23,13 @@ void ScopeRing::append(const std::uint8_t* frames, std::size_t bytes, int bytesP
     for (std::size_t frame = 0; frame < count; ++frame) {
         const std::uint8_t* at = frames + frame * frameBytes;
         for (int channel = 0; channel < channels; ++channel, at += bytesPerSample) {
+            if (bytesPerSample == 4) {
+                std::uint32_t bits = 0;
+                for (int b = 3; b >= 0; --b)
+                    bits = bits << 8 | at[b];
+                samples_[channel][next_] = std::bit_cast<float>(bits);
+                continue;
+            }
             // Sign-extended from the top byte.
             std::int32_t value = std::int32_t(at[0]) | (std::int32_t(at[1]) << 8);
             if (bytesPerSample == 3)

@@ -15,7 +15,7 @@ public:
     explicit ScopeRing(std::size_t capacityFrames);
 
     // Appends the whole frames of a rendered buffer: little-endian signed samples of
-    // `bytesPerSample` bytes (2 or 3), `channels` (1 or 2) per frame. Mono frames fill both
+    // `bytesPerSample` bytes (2 or 3), or float samples (4), `channels` (1 or 2) per frame. Mono frames fill both
     // channels with the same samples. The oldest frames make room.
     void append(const std::uint8_t* frames, std::size_t bytes, int bytesPerSample, int channels);
 

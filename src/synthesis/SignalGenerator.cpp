@@ -89,10 +89,15 @@ PrepareReport SignalGenerator::prepareSignal(const SignalSetup& setup) {
     saw -= 2.0 * std::ceil((saw - 1.0) / 2.0);
     channels_[index(Channel::Right)].SawValue = saw;
 
-    const int bits = setup.bits == 24 ? 24 : 16;
+    const int bits = setup.bits == 24 || setup.bits == 32 ? setup.bits : 16;
+    values_.FloatSamples = bits == 32;
     values_.BytesPerFrame = bits / 8 * (setup.stereo ? 2 : 1);
-    values_.MaxSample = (std::int32_t{1} << (bits - 1)) - 1;
-    dither_.prepare(setup.dither, bits);
+    values_.MaxSample = values_.FloatSamples ? 1 : (std::int32_t{1} << (bits - 1)) - 1;
+    // Dither spreads the rounding to an integer word; float samples are not rounded.
+    DitherSetup dither = setup.dither;
+    if (values_.FloatSamples)
+        dither.mode = DitherMode::Off;
+    dither_.prepare(dither, values_.FloatSamples ? 24 : bits);
     return report;
 }
 
@@ -273,6 +278,14 @@ std::int32_t SignalGenerator::WaveFuncMono(int no) {
     return nextSample<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)], random_);
 }
 
+double SignalGenerator::WaveValue(Channel channel, int no) {
+    updateShapers();
+    if (channel == Channel::Right)
+        return scaledValue<Channel::Right>(waveFromNumber(no), controls_[index(Channel::Right)],
+                                           random_);
+    return scaledValue<Channel::Left>(waveFromNumber(no), controls_[index(Channel::Left)], random_);
+}
+
 void SignalGenerator::restartPass(bool stereo) {
     restartPass(stereo, controls_);
 }
@@ -307,11 +320,13 @@ void SignalGenerator::phaseValues(const double* phases, const double* amplitudes
 // dispatch disappears from the loop; kAnyWave dispatches per sample.
 //
 // Dithered, the block holds the scaled values instead of samples, and the dither stage rounds
-// them at the end of each block.
-template <int SampleBytes, bool Stereo, int FixedWave, bool Dithered>
+// them at the end of each block. Float, it holds the values too, which are written as they are.
+template <int SampleBytes, bool Stereo, int FixedWave, bool Dithered, bool Float>
 void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                                    const FrameRules& rules) {
-    using Value = std::conditional_t<Dithered, double, std::int32_t>;
+    static_assert(!(Dithered && Float));
+    constexpr bool kScaled = Dithered || Float;
+    using Value = std::conditional_t<kScaled, double, std::int32_t>;
     const ControlSnapshot controls = controls_;
     const ChannelControls& left = controls[index(Channel::Left)];
     const ChannelControls& right = controls[index(Channel::Right)];
@@ -341,6 +356,8 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             dither_.quantiseBlock(block, dithered, frameCount, kChannelsPerFrame, ditherLive,
                                   liveFrames, Stereo && copyLeft);
             out = putSamples<SampleBytes>(out, dithered, slots);
+        } else if constexpr (Float) {
+            out = putFloatSamples(out, block, slots);
         } else {
             out = putSamples<SampleBytes>(out, block, slots);
         }
@@ -543,7 +560,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
             const ChannelState& s = channels_[index(Ch)];
             phases[slot] = Ch == Channel::Right ? s.Phase + s.PhaseOffset : s.Phase;
         } else if constexpr (FixedWave == kAnyWave) {
-            if constexpr (Dithered)
+            if constexpr (kScaled)
                 block[slot] =
                     scaledValue<Ch>(channelControls.waveFunction, channelControls, random) *
                     channelOn;
@@ -553,7 +570,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                     channelOn;
         } else {
             constexpr auto wave = static_cast<WaveFunction>(FixedWave);
-            if constexpr (Dithered)
+            if constexpr (kScaled)
                 block[slot] = scaledValue<Ch, wave>(channelControls, random) * channelOn;
             else
                 block[slot] = nextSample<Ch, wave>(channelControls, random) * channelOn;
@@ -685,17 +702,19 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     random_ = random;
 }
 
-template <int SampleBytes, bool Stereo>
+template <int SampleBytes, bool Stereo, bool Float>
 void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                                    const FrameRules& rules) {
     const WaveFunction leftWave = controls_[index(Channel::Left)].waveFunction;
     const bool oneWave = !Stereo || (rules.sameAsLeft && !rules.wholePass) ||
                          controls_[index(Channel::Right)].waveFunction == leftWave;
     const auto render = [&]<int FixedWave>() {
-        if (dither_.active())
-            renderFrames<SampleBytes, Stereo, FixedWave, true>(out, frames, rules);
+        if constexpr (Float)
+            renderFrames<SampleBytes, Stereo, FixedWave, false, true>(out, frames, rules);
+        else if (dither_.active())
+            renderFrames<SampleBytes, Stereo, FixedWave, true, false>(out, frames, rules);
         else
-            renderFrames<SampleBytes, Stereo, FixedWave, false>(out, frames, rules);
+            renderFrames<SampleBytes, Stereo, FixedWave, false, false>(out, frames, rules);
     };
     if (!oneWave)
         return render.template operator()<kAnyWave>();
@@ -706,15 +725,23 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
 
 void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
                                    const FrameRules& rules) {
-    switch (values_.BytesPerFrame) {
+    if (values_.FloatSamples) {
+        switch (values_.BytesPerFrame) {
+        case 4:
+            return renderFrames<4, false, true>(out, frames, rules);
+        case 8:
+            return renderFrames<4, true, true>(out, frames, rules);
+        }
+    }
+    switch (values_.FloatSamples ? 0 : values_.BytesPerFrame) {
     case 2:
-        return renderFrames<2, false>(out, frames, rules);
+        return renderFrames<2, false, false>(out, frames, rules);
     case 3:
-        return renderFrames<3, false>(out, frames, rules);
+        return renderFrames<3, false, false>(out, frames, rules);
     case 4:
-        return renderFrames<2, true>(out, frames, rules);
+        return renderFrames<2, true, false>(out, frames, rules);
     case 6:
-        return renderFrames<3, true>(out, frames, rules);
+        return renderFrames<3, true, false>(out, frames, rules);
     default: // not a prepared format: nothing sensible to produce
         if (frames > 0 && values_.BytesPerFrame > 0)
             std::memset(out, 0, static_cast<std::size_t>(frames * values_.BytesPerFrame));

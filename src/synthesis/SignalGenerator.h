@@ -19,7 +19,8 @@ struct SignalSetup {
     double rightPhaseDegrees = 0.0;
     std::array<std::uint32_t, kChannelCount> mlsSeeds{1u, 34757u};
     std::array<int, kChannelCount> mlsLengths{16, 16}; // 1 .. 32; other values are cleaned
-    int bits = 16;                                     // 16 or 24; anything else counts as 16
+    // 16 or 24, or 32 for IEEE float samples; anything else counts as 16
+    int bits = 16;
     bool stereo = true;
     DitherSetup dither; // off unless asked for
 };
@@ -56,7 +57,8 @@ public:
     // The state part of a signal's preparation. Call after both frequency recalculations; the
     // amplitude exits may follow. Clears pink rows 0..11, restarts the pass and both phases,
     // offsets the right sawtooth by the phase, resets the modulation gains, loads the MLS
-    // registers and sets MaxSample and BytesPerFrame for the sample format.
+    // registers and sets MaxSample, BytesPerFrame and FloatSamples for the sample format.
+    // Float samples are the values themselves, full scale 1: nothing rounds or dithers them.
     PrepareReport prepareSignal(const SignalSetup& setup);
 
     // The next sample of one channel: `no` is the channel's wave function (its list index).
@@ -65,6 +67,8 @@ public:
     std::int32_t WaveFunc(Channel channel, int no);
     // The left channel's path, for mono output (same results as WaveFunc(no)).
     std::int32_t WaveFuncMono(int no);
+    // WaveFunc's value before it is rounded to a sample: what a float output writes.
+    double WaveValue(Channel channel, int no);
 
     // The start of a new pass with Repeat on: SampleCounter := 0; each channel in sweep mode
     // (the right one only in stereo) reverses its sweep if bi-directional, else starts it again
@@ -113,9 +117,9 @@ private:
     template <WaveFunction Wave, class Out>
     void phaseValues(const double* phases, const double* amplitudes, Out* samples, int count) const;
     double modulationGain(const ChannelState& state, ModFunction function) const;
-    template <int SampleBytes, bool Stereo, int FixedWave, bool Dithered>
+    template <int SampleBytes, bool Stereo, int FixedWave, bool Dithered, bool Float>
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
-    template <int SampleBytes, bool Stereo>
+    template <int SampleBytes, bool Stereo, bool Float>
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
     void renderFrames(std::uint8_t* out, std::int64_t frames, const FrameRules& rules);
     void restartPass(bool stereo, const ControlSnapshot& controls);

@@ -1,6 +1,7 @@
 #include "synthesis/WaveFileWriter.h"
 
 #include "synthesis/ReplacingFile.h"
+#include "synthesis/SampleFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,6 +148,23 @@ void writeCues(ChunkWriter& out, const std::vector<WaveCue>& all) {
     out.end(listStart);
 }
 
+template <class Sample>
+WaveWriteResult writeFloatSamples(const fs::path& target, std::uint32_t sampleRate, int channels,
+                                  std::span<const Sample> samples, const WaveMetadata* metadata) {
+    const WaveFormat format{channels, sampleRate, 32, true};
+    if (channels > 0 && samples.size() % static_cast<std::size_t>(channels) != 0)
+        return {WaveWriteResult::Status::Refused,
+                "A wave file holds whole frames: " + std::to_string(samples.size()) +
+                    " samples are not frames of " + std::to_string(channels) + " channels."};
+    const std::uint64_t frames = channels > 0 ? samples.size() / std::size_t(channels) : 0;
+    const auto source = [&](std::uint64_t firstFrame, std::span<std::uint8_t> bytes) {
+        const Sample* value = samples.data() + firstFrame * std::uint64_t(channels);
+        for (std::uint8_t* out = bytes.data(); out < bytes.data() + bytes.size();)
+            out = putFloat(out, static_cast<float>(*value++));
+    };
+    return WriteWaveFile(target, format, frames, source, {}, nullptr, metadata);
+}
+
 WaveWriteResult failure(const char* action, const fs::path& target, std::error_code reason) {
     return {WaveWriteResult::Status::Failed, std::string("Cannot ") + action + " the wave file " +
                                                  target.string() + ": " + reason.message() + "."};
@@ -271,6 +289,16 @@ WaveWriteResult WriteWaveFile(const fs::path& target, const WaveFormat& format,
     if (const std::error_code error = file.commit())
         return failure("write", target, error);
     return {};
+}
+
+WaveWriteResult WriteFloatWaveFile(const fs::path& target, std::uint32_t sampleRate, int channels,
+                                   std::span<const double> samples, const WaveMetadata* metadata) {
+    return writeFloatSamples(target, sampleRate, channels, samples, metadata);
+}
+
+WaveWriteResult WriteFloatWaveFile(const fs::path& target, std::uint32_t sampleRate, int channels,
+                                   std::span<const float> samples, const WaveMetadata* metadata) {
+    return writeFloatSamples(target, sampleRate, channels, samples, metadata);
 }
 
 } // namespace quelmar

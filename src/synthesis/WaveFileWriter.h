@@ -114,4 +114,15 @@ WaveWriteResult WriteWaveFile(const std::filesystem::path& target, const WaveFor
                               const WaveCancelFlag* cancel = nullptr,
                               const WaveMetadata* metadata = nullptr);
 
+/// A float wave file (format tag 3, with its fact chunk) of the interleaved frames in `samples`,
+/// `channels` to a frame: each value becomes the nearest single-precision float, neither
+/// clipped nor dithered, so a computed signal (a filter, say) keeps whatever range it has.
+/// Refused when `samples` is not whole frames; otherwise as WriteWaveFile.
+WaveWriteResult WriteFloatWaveFile(const std::filesystem::path& target, std::uint32_t sampleRate,
+                                   int channels, std::span<const double> samples,
+                                   const WaveMetadata* metadata = nullptr);
+WaveWriteResult WriteFloatWaveFile(const std::filesystem::path& target, std::uint32_t sampleRate,
+                                   int channels, std::span<const float> samples,
+                                   const WaveMetadata* metadata = nullptr);
+
 } // namespace quelmar

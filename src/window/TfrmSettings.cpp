@@ -54,7 +54,9 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     lblFs = new QLabel(QStringLiteral("Sampling Rate [Hz]"), grpSignalData);
     cboFsList = numberList(OutputSettings::SamplingRates, grpSignalData);
     lblQuant = new QLabel(QStringLiteral("Quantisation"), grpSignalData);
-    cboQuant = numberList(OutputSettings::Quantisations, grpSignalData);
+    cboQuant = new QComboBox(grpSignalData);
+    cboQuant->addItems(OutputSettings::quantisationTexts());
+    cboQuant->setCurrentIndex(-1);
     auto* signalLayout = new QGridLayout(grpSignalData);
     signalLayout->addWidget(lblFs, 0, 0, 1, 2);
     signalLayout->addWidget(cboFsList, 1, 0, 1, 2);

@@ -204,7 +204,7 @@ void TfrmWaveForm::takeFrames(const std::uint8_t* frames, int bytes) {
     if (!ring_ || !isVisible() || bytes <= 0)
         return;
     const quelmar::GeneratorValues& values = generator_.generator().values();
-    const int bytesPerSample = values.MaxSample > 32767 ? 3 : 2;
+    const int bytesPerSample = values.FloatSamples ? 4 : values.MaxSample > 32767 ? 3 : 2;
     ring_->append(frames, std::size_t(bytes), bytesPerSample,
                   values.BytesPerFrame / bytesPerSample);
     recordedFs_ = values.fs;

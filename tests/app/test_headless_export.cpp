@@ -64,6 +64,8 @@ struct WaveHeader {
     int channels = 0;
     quint32 rate = 0;
     int bits = 0;
+    int formatTag = 0; // 1 integer PCM, 3 IEEE float
+    quint32 factFrames = 0; // the fact chunk's count, 0 without one
     quint32 dataBytes = 0;
     qint64 dataAt = 0; // where the samples start
     qint64 fileBytes = 0;
@@ -87,9 +89,12 @@ WaveHeader headerOfBytes(const QByteArray& bytes) {
         const QByteArray id = bytes.mid(at, 4);
         const quint32 size = le(at + 4, 4);
         if (id == "fmt ") {
+            header.formatTag = int(le(at + 8, 2));
             header.channels = int(le(at + 10, 2));
             header.rate = le(at + 12, 4);
             header.bits = int(le(at + 22, 2));
+        } else if (id == "fact") {
+            header.factFrames = le(at + 8, 4);
         } else if (id == "LIST" && bytes.mid(at + 8, 4) == "INFO") {
             header.metadata = true;
         } else if (id == "data") {
@@ -238,6 +243,48 @@ TEST_F(HeadlessExport, WithoutAPresetTheStoredSettingsAreWritten) {
     EXPECT_EQ(settings_.readFile(), store);
 }
 
+TEST_F(HeadlessExport, ThirtyTwoFloatWritesFloatSamplesFromTheLineOrTheStore) {
+    // --bits 32f, and the stored quantisation's third item: IEEE float with its fact chunk.
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QByteArray store;
+        int channels;
+        quint32 rate;
+    };
+    const Case cases[] = {
+        {"--bits 32f",
+         {"--export", path("line.wav"), "--preset", shipped("Beispiele.qlm"), "--memory", "4",
+          "--rate", "96000", "--bits", "32f"},
+         {},
+         2,
+         96000},
+        {"stored Quant=2",
+         {"--export", path("stored.wav")},
+         "[General]\nFs=4\nBuffers=2\nQuant=2\nBufferSize=2\nDisableSS=1\n"
+         "txtCorrectionFactor=0\ncboCorrectionUnits=0\ntxtPort=1193\n",
+         1,
+         48000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.store.isEmpty())
+            settings_.writeFile(c.store);
+        const Run result = run(c.arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        const WaveHeader header = headerOf(c.arguments[1]);
+        EXPECT_EQ(header.formatTag, 3);
+        EXPECT_EQ(header.bits, 32);
+        EXPECT_EQ(header.channels, c.channels);
+        EXPECT_EQ(header.rate, c.rate);
+        EXPECT_EQ(header.factFrames, 10u * c.rate);
+        EXPECT_EQ(header.dataBytes, 10u * c.rate * 4u * quint32(c.channels));
+        EXPECT_EQ(header.fileBytes, header.expectedFileBytes());
+        if (!c.store.isEmpty())
+            EXPECT_EQ(settings_.readFile(), c.store);
+    }
+}
+
 TEST_F(HeadlessExport, EachFailureSaysOneLineAndLeavesNothing) {
     QFile obsolete(path("alt.qlm"));
     ASSERT_TRUE(obsolete.open(QIODevice::WriteOnly));
@@ -277,7 +324,9 @@ TEST_F(HeadlessExport, EachFailureSaysOneLineAndLeavesNothing) {
          QString::fromUtf8("ungültig")},
         {"a folder that does not exist", {"--export", path("fehlt/out.wav")}, 1, "cannot write"},
         {"a rate not offered", {"--export", out, "--rate", "12345"}, 2, "12345"},
-        {"8 bits", {"--export", out, "--bits", "8"}, 2, "16 or 24"},
+        {"8 bits", {"--export", out, "--bits", "8"}, 2, "16, 24 or 32f (32-bit float)"},
+        {"32 bits without f", {"--export", out, "--bits", "32"}, 2, "not \"32\""},
+        {"float of another width", {"--export", out, "--bits", "16f"}, 2, "not \"16f\""},
         // Waiting for a writer that never comes would block for ever.
         {"a pipe as preset file",
          {"--export", out, "--preset", path("pipe.qlm")},

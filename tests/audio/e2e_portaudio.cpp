@@ -81,6 +81,7 @@ TEST(PortAudioOutput, ToneReachesTheSoundServerAtItsFrequencyAndLevel) {
     const Case cases[] = {
         {44100, 16, true, {0.5, 0.25}, 8192}, // the right channel quieter: channels not swapped
         {48000, 24, false, {0.5}, 8190},
+        {48000, 32, true, {0.5, 0.125}, 8192}, // float samples, where the device takes them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameRate << " Hz, " << c.bits << " bits");

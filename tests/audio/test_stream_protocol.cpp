@@ -71,8 +71,9 @@ TEST(StreamProperties, ClampsCountsSizesAndQuantisation) {
         int wantNumBuffers, wantBufferSize, wantBits;
     };
     const Case cases[] = {
-        {7, 100, 16, 4, 512, 16}, {1, 511, 4, 2, 512, 8},     {3, 512, 32, 3, 510, 24},
+        {7, 100, 16, 4, 512, 16}, {1, 511, 4, 2, 512, 8},     {3, 512, 33, 3, 510, 24},
         {-5, -1, 0, 2, 512, 8},   {2, 8193, 17, 2, 8192, 17}, {4, 65536, 8, 4, 65536, 8},
+        {3, 1002, 32, 3, 1000, 32}, // float samples: 4-byte mono frames
     };
     for (const Case& c : cases) {
         TAudioOut out(AudioBackend::Null);

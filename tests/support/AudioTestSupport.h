@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -114,15 +115,18 @@ struct ToneFiller {
     TBufferEvent handler() {
         return [this](uint8_t* buffer, int& size) {
             const int bytesPerSample = format.bitsPerSample / 8;
-            const double fullScale = double(1 << (format.bitsPerSample - 1)) - 1;
+            const double fullScale = double(int64_t{1} << (format.bitsPerSample - 1)) - 1;
             const int frames = int(std::min<int64_t>(framesLeft, size / format.blockAlign()));
             uint8_t* out = buffer;
             for (int frame = 0; frame < frames; ++frame) {
                 const double value = std::sin(phase);
                 phase += 2 * M_PI * frequency / format.frameRate;
                 for (int channel = 0; channel < format.channels; ++channel) {
-                    const auto sample =
-                        int32_t(std::lround(value * amplitudes[size_t(channel)] * fullScale));
+                    // 32 bits: IEEE float, full scale 1.
+                    const double level = value * amplitudes[size_t(channel)];
+                    const auto sample = format.bitsPerSample == 32
+                                            ? std::bit_cast<int32_t>(float(level))
+                                            : int32_t(std::lround(level * fullScale));
                     for (int byte = 0; byte < bytesPerSample; ++byte)
                         *out++ = uint8_t(uint32_t(sample) >> (8 * byte));
                 }

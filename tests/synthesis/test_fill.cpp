@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -140,6 +141,14 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         // Noise made a block at a time, the right channel a copy of the left.
         {16, true, 8192, 2048, W::PinkNoise, W::Sine, false, false, true},
         {24, true, 6000, 1000, W::WhiteNoise, W::PinkNoise, false, false, true},
+        // Float samples are the values themselves, in every stage a fill has.
+        {32, true, 8192, 1024, W::Sine, W::Triangular, true, false},
+        {32, true, 8192, 1024, W::Sine, W::Sine, false, false},
+        {32, false, 8192, 2048, W::Square, W::Square, false, false},
+        {32, true, 8196, 1024, W::Sawtooth, W::Sawtooth, false, true}, // 4 bytes after
+        {32, true, 8192, 1024, W::PinkNoise, W::PinkNoise, true, false},
+        {32, true, 8192, 1024, W::WhiteNoise, W::PinkNoise, false, false, true},
+        {32, true, 8192, 1024, W::Mls, W::Sine, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -169,15 +178,20 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         const auto samples = decodeSamples(result.bytes, sampleBytes);
         const int leftNumber = static_cast<int>(c.left);
         const int rightNumber = static_cast<int>(c.right);
+        // A float sample is compared as its bits: the value, not merely something close to it.
+        const auto expected = [&](Channel ch, int number) -> std::int32_t {
+            if (c.bits == 32)
+                return std::bit_cast<std::int32_t>(floatSample(reference.WaveValue(ch, number)));
+            return c.stereo ? reference.WaveFunc(ch, number) : reference.WaveFuncMono(number);
+        };
         std::size_t at = 0;
         for (std::size_t frame = 0; frame < c.frames; ++frame) {
-            const std::int32_t left = c.stereo ? reference.WaveFunc(Channel::Left, leftNumber)
-                                               : reference.WaveFuncMono(leftNumber);
+            const std::int32_t left = expected(Channel::Left, leftNumber);
             ASSERT_EQ(samples[at++], left);
             if (c.stereo && c.sameAsLeft) {
                 ASSERT_EQ(samples[at++], left);
             } else if (c.stereo) {
-                const std::int32_t right = reference.WaveFunc(Channel::Right, rightNumber);
+                const std::int32_t right = expected(Channel::Right, rightNumber);
                 ASSERT_EQ(samples[at++], c.rightOff ? 0 : right);
             }
             ++reference.values().SampleCounter;
@@ -188,6 +202,78 @@ TEST(Fill, FramesMatchTheSampleFunctionsInEveryLayout) {
         const std::size_t written = c.frames * sampleBytes * (c.stereo ? 2 : 1);
         for (std::size_t i = written; i < c.size; ++i)
             EXPECT_EQ(result.bytes[i], 0);
+    }
+}
+
+TEST(Fill, FloatSamplesAreTheTwentyFourBitValuesUnroundedAndUndithered) {
+    // The same signal prepared for 24 bits and for float: each float sample is the 24-bit
+    // path's value before rounding, over full scale, as a float. A logarithmic sweep on the left
+    // (made sample by sample) and a steady sine at -6 dB on the right (made a block at a time).
+    TestSignal sig;
+    sig.left = {WaveFunction::Sine, 20.0, 20000.0, true, true};
+    sig.right = {WaveFunction::Sine, 997.0, 997.0};
+    sig.durationSeconds = 0.1;
+    const auto prepared = [&sig](int bits, DitherMode dither) {
+        sig.bits = bits;
+        auto generator = makeGenerator(sig);
+        generator->channel(Channel::Right).Gain = 0.5;
+        SignalSetup setup;
+        setup.bits = bits;
+        setup.dither.mode = dither;
+        generator->prepareSignal(setup);
+        return generator;
+    };
+    auto reference = prepared(24, DitherMode::Off);
+    auto floatOutput = prepared(32, DitherMode::Off);
+    auto ditheredFloat = prepared(32, DitherMode::Tpdf);
+    EXPECT_TRUE(floatOutput->values().FloatSamples);
+    EXPECT_EQ(floatOutput->values().BytesPerFrame, 8);
+
+    const std::size_t frames = 2048;
+    const Fill result = fill(*floatOutput, frames * 8);
+    // Dither belongs to rounding: with it asked for, a float output is the same, byte for byte.
+    EXPECT_EQ(fill(*ditheredFloat, frames * 8).bytes, result.bytes);
+    const auto samples = decodeSamples(result.bytes, 4);
+    const double fullScale = 8388607.0;
+    int onTheGrid = 0;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        for (Channel ch : kChannels) {
+            const double value = reference->WaveValue(ch, 0) / fullScale;
+            const std::int32_t sample = samples[2 * frame + std::size_t(index(ch))];
+            ASSERT_EQ(sample, std::bit_cast<std::int32_t>(floatSample(value)))
+                << "frame " << frame << " channel " << index(ch);
+            const double scaled = std::bit_cast<float>(sample) * fullScale;
+            onTheGrid += scaled == std::round(scaled);
+        }
+        ++reference->values().SampleCounter;
+    }
+    // Not rounded to any 24-bit step (a few samples fall on one by chance, zero among them).
+    EXPECT_LT(onTheGrid, 10);
+}
+
+TEST(SampleBytes, FloatSamplesKeepTheValueWithinFullScale) {
+    struct Case {
+        double value;
+        float sample;
+    };
+    const Case cases[] = {
+        {0.25, 0.25f},
+        {-1.0, -1.0f},
+        {0.1, 0.1f},  // the nearest float, not a step of any integer word
+        {1.5, 1.0f},  // above full scale: held at it, as the integer samples are
+        {-7.0, -1.0f},
+        {-0.0, 0.0f}, // a channel that is off: the bytes of silence
+        {std::numeric_limits<double>::quiet_NaN(), 0.0f},
+        {-std::numeric_limits<double>::infinity(), -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::uint8_t bytes[4];
+        EXPECT_EQ(putFloatSamples(bytes, &c.value, 1), bytes + 4);
+        std::uint32_t bits = 0;
+        for (int b = 3; b >= 0; --b)
+            bits = bits << 8 | bytes[b];
+        EXPECT_EQ(bits, std::bit_cast<std::uint32_t>(c.sample));
     }
 }
 

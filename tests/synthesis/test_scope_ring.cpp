@@ -1,9 +1,10 @@
 // The scope's ring of output frames: 16- and 24-bit little-endian samples scaled to -1 .. 1,
-// mono frames on both channels, and the oldest frames making room.
+// float samples as they are, mono frames on both channels, and the oldest frames making room.
 #include "synthesis/ScopeRing.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
 namespace quelmar {
@@ -26,7 +27,15 @@ std::vector<std::uint8_t> frames24(std::initializer_list<std::int32_t> samples) 
     return bytes;
 }
 
-TEST(ScopeRing, ScalesSamplesOfBothWidthsToPlusMinusOne) {
+std::vector<std::uint8_t> framesFloat(std::initializer_list<float> samples) {
+    std::vector<std::uint8_t> bytes;
+    for (float sample : samples)
+        for (int shift : {0, 8, 16, 24})
+            bytes.push_back(std::uint8_t((std::bit_cast<std::uint32_t>(sample) >> shift) & 0xff));
+    return bytes;
+}
+
+TEST(ScopeRing, ScalesSamplesOfEveryWidthToPlusMinusOne) {
     struct Case {
         std::vector<std::uint8_t> bytes;
         int bytesPerSample;
@@ -38,6 +47,7 @@ TEST(ScopeRing, ScalesSamplesOfBothWidthsToPlusMinusOne) {
          3,
          {-1.0f, 8388607 / 8388608.0f},
          {0.5f, -1 / 8388608.0f}},
+        {framesFloat({-1.0f, 0.5f, 0.1f, -1e-9f}), 4, {-1.0f, 0.1f}, {0.5f, -1e-9f}},
     };
     for (const Case& c : cases) {
         ScopeRing ring(8);
@@ -77,7 +87,8 @@ TEST(ScopeRing, IgnoresAPartialFrameAndFormatsItCannotRead) {
     auto bytes = frames16({100, 200, 300});
     ring.append(bytes.data(), 5, 2, 2); // one stereo frame and a byte
     EXPECT_EQ(ring.size(), 1u);
-    ring.append(bytes.data(), bytes.size(), 4, 1);
+    ring.append(bytes.data(), bytes.size(), 1, 1);
+    ring.append(bytes.data(), bytes.size(), 5, 1);
     ring.append(bytes.data(), bytes.size(), 2, 3);
     ring.append(nullptr, 6, 2, 1);
     EXPECT_EQ(ring.size(), 1u);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -243,6 +245,14 @@ TEST(WaveHeader, StoresAnyLengthAsRiffOrRf64AndRefusesOnlyFormats) {
             EXPECT_EQ(chunks[1].id, "fmt ");
             EXPECT_EQ(chunks.back().size, 0xFFFFFFFFu);
         }
+        // Float samples: the fact chunk counts the frames, "see ds64" past 32 bits.
+        const auto fact = std::find_if(chunks.begin(), chunks.end(),
+                                       [](const Chunk& chunk) { return chunk.id == "fact"; });
+        ASSERT_EQ(fact != chunks.end(), c.format.floatSamples);
+        if (fact != chunks.end()) {
+            EXPECT_EQ(numberAt(header, fact->body, 4),
+                      std::min<std::uint64_t>(c.frames, 0xFFFFFFFFu));
+        }
     }
 }
 
@@ -359,6 +369,41 @@ TEST(WaveHeader, FloatSamplesCarryTheirTagAndAFactChunk) {
     EXPECT_EQ(numberAt(header, chunks[1].body, 4), 1001u);
     EXPECT_EQ(chunks[2].id, "data");
     EXPECT_EQ(chunks[2].size, 8008u);
+}
+
+// A computed signal written as floats: each value the nearest float, none clipped, with the
+// float layout's header; a buffer of torn frames is refused and leaves no file.
+TEST_F(WaveFileTest, WritesABufferOfValuesAsFloatSamples) {
+    const std::vector<double> values = {0.5, -0.25, 3.0, -1e-30, 0.1, -2.5};
+    const std::vector<float> floats(values.begin(), values.end());
+    for (const bool fromFloats : {false, true}) {
+        SCOPED_TRACE(fromFloats ? "floats" : "doubles");
+        const fs::path path = folder_ / "filter.wav";
+        const WaveWriteResult result =
+            fromFloats ? WriteFloatWaveFile(path, 48000, 2, std::span<const float>(floats))
+                       : WriteFloatWaveFile(path, 48000, 2, std::span<const double>(values));
+        ASSERT_EQ(result.status, Status::Written) << result.message;
+        const Bytes file = readFile(path);
+        const Bytes header = MakeWaveHeader({2, 48000, 32, true}, 3);
+        ASSERT_EQ(file.size(), header.size() + 24);
+        EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const auto bits = static_cast<std::uint32_t>(numberAt(file, header.size() + 4 * i, 4));
+            EXPECT_EQ(bits, std::bit_cast<std::uint32_t>(static_cast<float>(values[i]))) << i;
+        }
+        const std::string quoted = "'" + path.string() + "'";
+        EXPECT_EQ(run("soxi -e " + quoted), "Floating Point PCM\n");
+        EXPECT_EQ(run("soxi -s " + quoted), "3\n");
+    }
+    const WaveWriteResult torn =
+        WriteFloatWaveFile(folder_ / "torn.wav", 48000, 2, std::span<const double>(values).first(5));
+    EXPECT_EQ(torn.status, Status::Refused);
+    EXPECT_EQ(torn.message, "A wave file holds whole frames: 5 samples are not frames of 2 "
+                            "channels.");
+    EXPECT_EQ(WriteFloatWaveFile(folder_ / "three.wav", 48000, 3, std::span<const double>(values))
+                  .status,
+              Status::Refused);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"filter.wav"});
 }
 
 TEST_F(WaveFileTest, WritesHeaderAndEveryFrameInOrder) {
@@ -509,38 +554,51 @@ TEST_F(WaveFileTest, RefusalTouchesNothing) {
 // A file past 4 GiB whose size no seek could mend afterwards: into a pipe, header first. The
 // reader counts the bytes and keeps the header; the disk is not used.
 TEST_F(WaveFileTest, APipeGetsAnRf64FileBeyond4GiB) {
-    const fs::path fifo = folder_ / "pipe";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const WaveFormat format{2, 384000, 24};
-    const std::uint64_t frames = (0x100000000ull + 6 * 100001) / 6; // a little over 4 GiB
-    const Bytes expectedHeader = MakeWaveHeader(format, frames);
+    // 24-bit integer samples and float ones (whose fact chunk then says "see ds64").
+    for (const WaveFormat format : {WaveFormat{2, 384000, 24}, WaveFormat{2, 384000, 32, true}}) {
+        SCOPED_TRACE(format.bitsPerSample);
+        const fs::path fifo = folder_ / "pipe";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const auto frameBytes = std::uint64_t(format.bytesPerFrame());
+        const std::uint64_t frames = (0x100000000ull + frameBytes * 100001) / frameBytes;
+        const Bytes expectedHeader = MakeWaveHeader(format, frames);
 
-    Bytes head;
-    std::uint64_t received = 0;
-    std::thread reader([&] {
-        std::FILE* in = std::fopen(fifo.c_str(), "rb");
-        ASSERT_NE(in, nullptr);
-        std::vector<char> chunk(1 << 20);
-        std::size_t got;
-        while ((got = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-            if (head.size() < expectedHeader.size())
-                head.insert(head.end(), chunk.begin(),
-                            chunk.begin() +
-                                std::ptrdiff_t(std::min(got, expectedHeader.size() - head.size())));
-            received += got;
-        }
-        std::fclose(in);
-    });
-    const WaveWriteResult result =
-        WriteWaveFile(fifo, format, frames, [](std::uint64_t, std::span<std::uint8_t> bytes) {
-            std::fill(bytes.begin(), bytes.end(), std::uint8_t(0x55));
+        Bytes head;
+        std::uint64_t received = 0;
+        std::thread reader([&] {
+            std::FILE* in = std::fopen(fifo.c_str(), "rb");
+            ASSERT_NE(in, nullptr);
+            std::vector<char> chunk(1 << 20);
+            std::size_t got;
+            while ((got = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+                if (head.size() < expectedHeader.size())
+                    head.insert(head.end(), chunk.begin(),
+                                chunk.begin() + std::ptrdiff_t(std::min(
+                                                    got, expectedHeader.size() - head.size())));
+                received += got;
+            }
+            std::fclose(in);
         });
-    reader.join();
-    ASSERT_EQ(result.status, Status::Written) << result.message;
-    EXPECT_EQ(head, expectedHeader);
-    EXPECT_EQ(textAt(head, 0, 4), "RF64");
-    EXPECT_EQ(received, expectedHeader.size() + frames * 6);
-    EXPECT_EQ(numberAt(head, 20, 8), received - 8);
+        const WaveWriteResult result =
+            WriteWaveFile(fifo, format, frames, [](std::uint64_t, std::span<std::uint8_t> bytes) {
+                std::fill(bytes.begin(), bytes.end(), std::uint8_t(0x55));
+            });
+        reader.join();
+        fs::remove(fifo);
+        ASSERT_EQ(result.status, Status::Written) << result.message;
+        EXPECT_EQ(head, expectedHeader);
+        EXPECT_EQ(textAt(head, 0, 4), "RF64");
+        EXPECT_EQ(received, expectedHeader.size() + frames * frameBytes);
+        EXPECT_EQ(numberAt(head, 20, 8), received - 8);
+        const std::vector<Chunk> chunks = chunksOf(head, 12, head.size());
+        ASSERT_GE(chunks.size(), 3u);
+        EXPECT_EQ(chunks[1].id, "fmt ");
+        EXPECT_EQ(numberAt(head, chunks[1].body, 2), format.floatSamples ? 3u : 1u);
+        if (format.floatSamples) {
+            EXPECT_EQ(chunks[2].id, "fact");
+            EXPECT_EQ(numberAt(head, chunks[2].body, 4), frames); // below 2^32 frames here
+        }
+    }
 }
 
 // Lets this process write at most `bytes` into any file, so a write fails part way the way a
