@@ -124,9 +124,10 @@ def main():
         check(np.array_equal(ff_values, values), "FFmpeg reads the values (%s)" % name)
         sox_values = np.frombuffer(run("sox", path, "-t", "raw", "-e", "floating-point", "-b",
                                        "32", "-"), "<f4").reshape(-1, 2)
-        # SoX carries samples as 32-bit integers inside: equal within that step.
+        # SoX carries samples as 32-bit integers inside and converts back with its own
+        # rounding: equal within a float's last places.
         check(sox_values.shape == values.shape
-              and np.max(np.abs(sox_values - values)) <= 2.0 ** -31,
+              and np.max(np.abs(sox_values - values)) <= 2.0 ** -24,
               "SoX reads the values (%s)" % name)
 
     # The 24-bit file rounds what the float file holds: each 24-bit sample is the float value

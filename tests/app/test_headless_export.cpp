@@ -280,8 +280,9 @@ TEST_F(HeadlessExport, ThirtyTwoFloatWritesFloatSamplesFromTheLineOrTheStore) {
         EXPECT_EQ(header.factFrames, 10u * c.rate);
         EXPECT_EQ(header.dataBytes, 10u * c.rate * 4u * quint32(c.channels));
         EXPECT_EQ(header.fileBytes, header.expectedFileBytes());
-        if (!c.store.isEmpty())
+        if (!c.store.isEmpty()) {
             EXPECT_EQ(settings_.readFile(), c.store);
+        }
     }
 }
 
