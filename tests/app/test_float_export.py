@@ -7,36 +7,27 @@ A stereo signal (a logarithmic sweep on the left, a steady 997 Hz sine at -6 dB 
 exported as 32-bit float with metadata and without, and at 24 bits. The float files carry format
 tag 3 and a fact chunk with the frame count, keep the metadata chunks, and hold the same samples
 with and without them. SoX, libsndfile (python3-soundfile and sndfile-info) and FFmpeg read them
-as float and read the same values. Every float sample lies within a quarter step of the 24-bit
-file's sample (the float holds the value the 24-bit file rounds), the sine's values are the
-formula's, and dither asked for changes no byte.
+as float and read the same values. Every float sample is the 24-bit file's sample before its
+rounding (within half a step, plus the float's own last place) and off the 24-bit grid, the
+sine's values are the formula's, and dither asked for changes no byte.
 """
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 
 import numpy as np
 import soundfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import checklist  # noqa: E402
+from checklist import check, outcome, run  # noqa: E402
+
 PROGRAM = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, file=sys.stderr)
-
-
-def run(*command):
-    return subprocess.run(command, check=True, capture_output=True).stdout
 
 
 def export(path, *arguments):
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.dirname(path))
-    subprocess.run([PROGRAM, "--export", path, *arguments], check=True, env=env)
+    checklist.export(PROGRAM, path, *arguments)
 
 
 def chunks(data):
@@ -152,11 +143,7 @@ def main():
     check(np.max(np.abs(values[:, 1] - formula)) < 1e-6,
           "the sine's values: %g" % np.max(np.abs(values[:, 1] - formula)))
 
-    if failures:
-        print("%d check(s) failed" % len(failures), file=sys.stderr)
-        return 1
-    print("all checks passed")
-    return 0
+    return outcome()
 
 
 if __name__ == "__main__":

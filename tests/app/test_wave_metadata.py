@@ -14,30 +14,21 @@ import datetime
 import math
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 
 import numpy as np
 import soundfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import checklist  # noqa: E402
+from checklist import check, outcome, run  # noqa: E402
+
 PROGRAM = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, file=sys.stderr)
-
-
-def run(*command, **kwargs):
-    return subprocess.run(command, check=True, capture_output=True, **kwargs).stdout
 
 
 def export(path, *arguments):
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.dirname(path))
-    subprocess.run([PROGRAM, "--export", path, *arguments], check=True, env=env)
+    checklist.export(PROGRAM, path, *arguments)
 
 
 def chunks(data, start, end):
@@ -173,11 +164,7 @@ def main():
         for tool, samples in tool_frames(odd_path, 1).items():
             check(samples.shape == (2205, 1), "%s reads the padded file %r" % (tool, extra))
 
-    if failures:
-        print("%d check(s) failed" % len(failures), file=sys.stderr)
-        return 1
-    print("all checks passed")
-    return 0
+    return outcome()
 
 
 if __name__ == "__main__":
