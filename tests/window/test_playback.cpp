@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -225,6 +227,34 @@ TEST_F(Playback, StereoAt24BitsOpensSixByteFramesInWholeFrameBuffers) {
     EXPECT_EQ(w.AudioOut1->BufferSize(), 8190); // 8192 bytes rounded down to 1365 frames
     w.btnOFFClick();
     ASSERT_TRUE(waitStopped(w));
+}
+
+TEST_F(Playback, StereoFloatOpensEightByteFramesOfTheSignalsValues) {
+    TfrmGenerator& w = window();
+    const auto settings = attachSettings(/*44100 Hz*/ 3, /*32 float*/ 2);
+    generator.chooseStereo(true);
+    generator.chooseWave(Channel::Left, 1); // a square: every value is the level's peak
+    generator.chooseWave(Channel::Right, 1);
+    w.btnONClick();
+    ASSERT_TRUE(waitPlaying(w));
+    EXPECT_EQ(w.AudioOut1->Quantization(), 32);
+    EXPECT_TRUE(w.generator().values().FloatSamples);
+    EXPECT_EQ(w.generator().values().BytesPerFrame, 8);
+    EXPECT_EQ(w.AudioOut1->BufferSize(), 8192);
+    w.btnOFFClick();
+    ASSERT_TRUE(waitStopped(w));
+
+    const std::vector<std::uint8_t> buffer = renderFirstBuffer(8192);
+    const double peaks[] = {w.generator().channel(Channel::Left).Gain,
+                            w.generator().channel(Channel::Right).Gain};
+    ASSERT_GT(peaks[0], 0.0);
+    for (std::size_t at = 0; at < buffer.size(); at += 4) {
+        std::uint32_t bits = 0;
+        for (int b = 3; b >= 0; --b)
+            bits = bits << 8 | buffer[at + std::size_t(b)];
+        ASSERT_EQ(std::fabs(std::bit_cast<float>(bits)), static_cast<float>(peaks[at / 4 % 2]))
+            << at;
+    }
 }
 
 // Without Repeat every frame of the pass is heard, then the output ends by itself: for a signal

@@ -75,6 +75,13 @@ const LoadCase loadCases[] = {
     // generator window starts with, and 16 bit so the output has a format.
     {"Empty", "", 3, 2, 0, 2, true, "0", 0, "1193", 44100, 1.0},
     {"OnlyOtherValues", "Welcome=1\nDuration=5\n", 3, 2, 0, 2, true, "0", 0, "1193", 44100, 1.0},
+    // The third quantisation, 32-bit float; a fourth does not exist.
+    {"FloatQuantisation",
+     "Fs=4\nBuffers=0\nQuant=2\nBufferSize=5\nDisableSS=0\ntxtCorrectionFactor=\"1\"\n"
+     "cboCorrectionUnits=1\ntxtPort=5000\n",
+     4, 0, 2, 5, false, "1", 1, "5000", 48000, centOne},
+    {"QuantOutsideItsList", "Fs=4\nBuffers=0\nQuant=3\n", 1, 2, 0, 2, true, "0", 0, "1193", 11025,
+     1.0},
     // Output settings written once and damaged since: the historic fallback rate.
     {"NoFs", "Buffers=0\nQuant=1\n", 1, 2, 0, 2, true, "0", 0, "1193", 11025, 1.0},
     {"FsOutsideItsList", "Fs=10\nBuffers=0\nQuant=1\n", 1, 2, 0, 2, true, "0", 0, "1193", 11025,
@@ -314,6 +321,20 @@ TEST_P(Changes, TheStreamingComponentGetsTheChosenRateFormatAndBuffers) {
     EXPECT_EQ(out.Quantization(), 24);
     EXPECT_EQ(out.NumBuffers(), 2);
     EXPECT_EQ(out.BufferSize(), 32766) << "32768 bytes in whole 6-byte frames";
+}
+
+TEST_P(Changes, ThirtyTwoFloatIsTheThirdQuantisation) {
+    QStringList items;
+    for (int i = 0; i < dialog.cboQuant->count(); ++i)
+        items << dialog.cboQuant->itemText(i);
+    EXPECT_EQ(items, QStringList({"16", "24", "32 float"}));
+    userChooses(dialog.cboQuant, 2);
+    EXPECT_EQ(dialog.outputSettings().quantisation(), 32);
+    TAudioOut out(AudioBackend::Null);
+    out.setStereo(true);
+    applyOutputSettings(dialog.outputSettings(), out);
+    EXPECT_EQ(out.Quantization(), 32);
+    EXPECT_EQ(out.BufferSize() % 8, 0) << "whole 8-byte float frames";
 }
 
 TEST_P(Changes, TypedCorrectionsSetTheFactor) {
