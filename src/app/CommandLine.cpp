@@ -97,6 +97,19 @@ CommandLine parseCommandLine(const QStringList& arguments,
                     return line;
                 }
                 line.remoteListen = *++it;
+            } else if (argument == QLatin1String("--lang")) {
+                if (std::next(it) == arguments.end()) {
+                    line.action = CommandLine::Action::Error;
+                    line.error = QStringLiteral("option %1 needs a value").arg(argument);
+                    return line;
+                }
+                const auto language = quelmar::interfaceLanguageNamed((++it)->toStdString());
+                if (!language) {
+                    line.action = CommandLine::Action::Error;
+                    line.error = QStringLiteral("--lang: %1 is no language (de or en)").arg(*it);
+                    return line;
+                }
+                line.language = *language;
             } else if (argument == QLatin1String("--hidden")) {
                 line.hidden = true;
             } else if (argument == QLatin1String("--list-devices")) {
@@ -192,6 +205,8 @@ QString commandLineHelp() {
         "                     anyone who reaches the address drives the generator)\n"
         "  --hidden           run without showing the generator window (with --scpi: a\n"
         "                     generator for a bench script); ends on SIGTERM or SIGINT\n"
+        "  --lang de|en       the windows in German or English for this run (else by\n"
+        "                     the message locale: German for de, English for others)\n"
         "\n"
         "  --send MSG [WPARAM [LPARAM]] [--to PID]\n"
         "                     send one numbered message to every running generator, or\n"

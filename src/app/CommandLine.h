@@ -16,11 +16,14 @@
 // "--check-script FILE.qls" reads a script without playing it and names its problems.
 // "--scpi [PORT]" switches the network remote control on (on the stored port when none is
 // given), "--scpi-listen ADDRESS" lets it listen on an address other than the loopback ones, and
-// "--hidden" runs the generator without showing its window.
+// "--hidden" runs the generator without showing its window, "--lang de|en" chooses the language
+// of the windows for this run.
 
 #include "app/RemoteSend.h"
+#include "app/UserLocale.h"
 
 #include <functional>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +56,8 @@ struct CommandLine {
     int remotePort = 0;         // its PORT; 0: the port of the output settings
     QString remoteListen;       // --scpi-listen ADDRESS; empty: the loopback addresses
     bool hidden = false;        // --hidden
+    // --lang; nullopt: the language of the message locale
+    std::optional<quelmar::InterfaceLanguage> language;
 
     bool sendRequested = false;    // --send or --to was given (its errors need no display)
     RemoteSendRequest sendRequest; // for Action::Send

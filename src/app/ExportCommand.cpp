@@ -251,6 +251,9 @@ FrontLine parseFrontLine(const std::vector<std::string>& arguments) {
             optionsEnded = true;
         } else if (argument == "--no-metadata" && exportGiven) {
             line.exportOptions.metadata = false;
+        } else if (argument == "--lang" && exportGiven && std::next(it) != arguments.end()) {
+            // The language of the windows: an export has none, its messages are the terminal's.
+            ++it;
         } else if (argument == "--version") {
             line.action = FrontLine::Action::ShowVersion;
             return line;

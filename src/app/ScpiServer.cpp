@@ -6,6 +6,7 @@
 #include "window/TfrmGenerator.h"
 #include "window/TfrmSettings.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QStatusBar>
@@ -142,7 +143,7 @@ void ScpiServer::showPort() {
         generator_.statusBar()->addPermanentWidget(portLabel_);
         generator_.statusBar()->setSizeGripEnabled(false);
     }
-    portLabel_->setText(tr("SCPI-Port %1").arg(port_));
+    portLabel_->setText(QCoreApplication::translate("ScpiServer", "SCPI-Port %1").arg(port_));
     portLabel_->show();
 }
 

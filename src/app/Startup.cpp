@@ -5,6 +5,8 @@
 #include "app/TfrmStartSplash.h"
 #include "scripting/ScriptCheck.h"
 #include "scripting/ScriptRunner.h"
+#include "storage/ExamplePresets.h"
+#include "storage/InterfaceTranslation.h"
 #include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
 #include "window/TfrmFreqSlider.h"
@@ -96,7 +98,9 @@ ProgramWindows createProgramWindows(const CommandLine& line) {
     if (line.loadExamplePresets) {
         // A missing or damaged example file leaves the memories as the restore filled them.
         windows.generator->loadExamplePresets(
-            QDir(programDataFolder()).filePath(resText(ResId::ExamplePresetFile)));
+            QDir(programDataFolder())
+                .filePath(QString::fromUtf8(
+                    quelmar::examplePresetFileName(currentInterfaceLanguage()).data())));
     }
     if (!line.presetFile.isEmpty())
         windows.generator->LoadSettings(line.presetFile);

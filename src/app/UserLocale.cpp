@@ -51,4 +51,28 @@ char userDecimalSeparatorFromEnvironment() {
     return '.';
 }
 
+InterfaceLanguage interfaceLanguageOfLocale(std::string_view localeName) {
+    const std::string_view language = localeName.substr(0, localeName.find_first_of("_.@-"));
+    if (language.empty() || language == "C" || language == "POSIX" || language == "de")
+        return InterfaceLanguage::German;
+    return InterfaceLanguage::English;
+}
+
+InterfaceLanguage interfaceLanguageFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return interfaceLanguageOfLocale(value);
+    }
+    return InterfaceLanguage::German;
+}
+
+std::optional<InterfaceLanguage> interfaceLanguageNamed(std::string_view code) {
+    if (code == "de")
+        return InterfaceLanguage::German;
+    if (code == "en")
+        return InterfaceLanguage::English;
+    return std::nullopt;
+}
+
 } // namespace quelmar

@@ -3,10 +3,10 @@
 // not an export, --version or --list-parameters, in the same process.
 #include "app/CommandLine.h"
 #include "app/GeneratorBus.h"
-#include "app/QtTranslation.h"
 #include "app/Startup.h"
 #include "audio/SoundStreamIdentity.h"
 #include "scripting/ScriptCheck.h"
+#include "storage/InterfaceTranslation.h"
 #include "storage/ProgramFolder.h"
 
 #include <algorithm>
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quelmar: --export is answered by the quelmar program\n");
         return 2;
     }
-    installQtGermanTranslation(app);
+    installInterfaceTranslation(
+        app, line.language.value_or(quelmar::interfaceLanguageFromEnvironment()));
     // Named before the sound library starts; the number counts the generators already running.
     nameTheSoundStream(int(generatorbus::candidateServices(QDBusConnection::sessionBus()).size()) +
                        1);

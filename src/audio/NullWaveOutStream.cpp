@@ -5,6 +5,7 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace {
 constexpr qint64 NanosecondsPerSecond = 1'000'000'000;
@@ -34,7 +35,8 @@ bool NullWaveOutStream::open(uint32_t device, const WaveFormat& format, int, QSt
 
 bool NullWaveOutStream::write(const uint8_t*, int bytes, QString& error) {
     if (!open_ || count_ == Capacity) {
-        error = QStringLiteral("The wave output queue is full");
+        error =
+            QCoreApplication::translate("WaveOutStream", "Die Warteschlange der Ausgabe ist voll");
         return false;
     }
     frames_[(head_ + count_) % Capacity] = std::max(0, bytes) / format_.blockAlign();

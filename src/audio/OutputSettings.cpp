@@ -1,5 +1,7 @@
 #include "audio/OutputSettings.h"
 
+#include <QCoreApplication>
+
 #include "storage/SettingsKey.h"
 #include "synthesis/Numbers.h"
 
@@ -84,7 +86,8 @@ int OutputSettings::quantisation() const {
 QStringList OutputSettings::quantisationTexts() {
     QStringList texts;
     for (int bits : Quantisations)
-        texts << (bits == 32 ? QStringLiteral("32 float") : QString::number(bits));
+        texts << (bits == 32 ? QCoreApplication::translate("OutputSettings", "32 Gleitkomma")
+                             : QString::number(bits));
     return texts;
 }
 int OutputSettings::bufferSize() const {
@@ -159,7 +162,8 @@ bool correctionInForce(const QString& correctionText) {
 }
 
 QString correctionAlertCaption(const QString& correctionText, quelmar::CorrectionUnit unit) {
-    return QStringLiteral("Frequency correction applied: ") + correctionText +
+    return QCoreApplication::translate("OutputSettings", "Frequenzkorrektur aktiv: ") +
+           correctionText +
            (unit == quelmar::CorrectionUnit::Percent ? QStringLiteral(" %")
                                                      : QStringLiteral(" cent"));
 }

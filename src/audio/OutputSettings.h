@@ -20,7 +20,7 @@ struct OutputSettings {
                                                        88200, 96000, 176400, 192000, 384000};
     // Bits per sample; 32 is IEEE float (there is no 32-bit integer output).
     static constexpr std::array<int, 3> Quantisations{16, 24, 32};
-    // The list's texts: "16", "24", "32 float".
+    // The list's texts: "16", "24", "32 Gleitkomma" ("32 float" in English).
     static QStringList quantisationTexts();
     static constexpr std::array<int, 6> BufferSizes{2048, 4096, 8192, 16384, 32768, 65536};
     static constexpr std::array<int, 3> BufferCounts{2, 3, 4};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 
 bool PortAudioSession::created_ = false;
 
@@ -164,7 +165,8 @@ bool PortAudioStream::open(uint32_t device, const WaveFormat& format, int ringBy
 
 bool PortAudioStream::write(const uint8_t* data, int bytes, QString& error) {
     if (!stream_ || waitingCount_ == MaxWaiting) {
-        error = QStringLiteral("The wave output queue is full");
+        error =
+            QCoreApplication::translate("WaveOutStream", "Die Warteschlange der Ausgabe ist voll");
         return false;
     }
     waiting_[(waitingHead_ + waitingCount_) % MaxWaiting] = {data, size_t(std::max(bytes, 0))};
@@ -393,5 +395,7 @@ void PortAudioStream::finished(void* self) {
     }
     // Also called when we stop the stream ourselves; only an unasked end is a failure.
     if (!stream->stopping_.load(std::memory_order_relaxed))
-        stream->notifier_(Event::Failed, QStringLiteral("The output device stopped playing"));
+        stream->notifier_(Event::Failed,
+                          QCoreApplication::translate(
+                              "WaveOutStream", "Das Ausgabegerät hat die Wiedergabe beendet"));
 }

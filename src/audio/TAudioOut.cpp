@@ -5,7 +5,8 @@
 
 namespace {
 constexpr int MinBufferSize = 512;
-constexpr const char* AllocationFailedText = "Error allocating wave buffer memory";
+constexpr const char* AllocationFailedText =
+    QT_TRANSLATE_NOOP("TAudioIO", "Fehler beim Anlegen des Speichers für die Wave-Puffer");
 } // namespace
 
 TAudioIO::TAudioIO(QObject* parent) : QObject(parent) {
@@ -58,7 +59,7 @@ bool TAudioIO::AllocateBuffers() {
         FWaveBuffer[i].reset(new (std::nothrow) uint8_t[size_t(FRequestedBufferSize)]);
         if (!FWaveBuffer[i]) {
             FreeBuffers();
-            FErrorMessage = QString::fromLatin1(AllocationFailedText);
+            FErrorMessage = tr(AllocationFailedText);
             return false;
         }
     }
@@ -148,7 +149,7 @@ bool TAudioOut::OpenDevice() {
     for (int i = 1; i < FOpen.numBuffers; ++i) {
         FillRequest(i, FOpen.bufferSize);
         if (!StillCurrent(generation)) {
-            FErrorMessage = QStringLiteral("The output was stopped while it was starting");
+            FErrorMessage = tr("Die Ausgabe wurde während des Starts angehalten");
             return false;
         }
     }

@@ -118,7 +118,7 @@ void ScriptRunner::execute(RunState& run) {
     ++run.lineNumber;
     run.line = quelmar::splitScriptLine(text);
     run.lineText = displayedScriptText(text);
-    popup_->Label1->setText(QStringLiteral("Zeile %1: %2 %3")
+    popup_->Label1->setText(tr("Zeile %1: %2 %3")
                                 .arg(QString::number(run.lineNumber),
                                      displayedScriptText(run.line.command),
                                      displayedScriptText(run.line.argument)));

@@ -12,8 +12,8 @@
 
 TfrmScriptPopup::TfrmScriptPopup(QWidget* parent)
     : QWidget(parent, Qt::Tool), Label1(new QLabel(this)),
-      Button1(new QPushButton(QStringLiteral("Cancel"), this)),
-      Button2(new QPushButton(QStringLiteral("Next"), this)) {
+      Button1(new QPushButton(tr("Abbrechen"), this)),
+      Button2(new QPushButton(tr("Weiter"), this)) {
     setObjectName(QStringLiteral("frmScriptPopup"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -76,27 +76,60 @@ MemoryBank bankOf(const std::array<Setup, MemoryBank::kMemoryCount>& setups) {
 
 } // namespace
 
-MemoryBank examplePresets() {
+std::string_view examplePresetFileName(InterfaceLanguage language) {
+    return language == InterfaceLanguage::German ? kExamplePresetFileName : "Examples.qlm";
+}
+
+std::string_view compatibilityTestFileName(InterfaceLanguage language) {
+    return language == InterfaceLanguage::German ? kCompatibilityTestFileName
+                                                 : "Performance Test.qlm";
+}
+
+MemoryBank examplePresets(InterfaceLanguage language) {
+    const bool german = language == InterfaceLanguage::German;
     const ChannelSetup sweep{
         .fInit = "20", .fFinal = "20000", .amplitude = "-6", .constant = false};
     const ChannelSetup pink{.wave = PinkNoise, .amplitude = "-20"};
     const ChannelSetup tone{.amplitude = "-6"};
     return bankOf({{
-        {"Bezugston 1 kHz", "10", true, true, "0", {.amplitude = "-20"}, {.amplitude = "-20"}},
-        {"Gleitsinus 20 Hz – 20 kHz log.", "10", true, false, "0", sweep, sweep},
-        {"Rosa Rauschen -20 dBFS", "10", true, true, "0", pink, pink},
-        {"Stereo 1 kHz, 90° versetzt", "10", false, true, "90", tone, tone},
+        {german ? "Bezugston 1 kHz" : "Reference tone 1 kHz",
+         "10",
+         true,
+         true,
+         "0",
+         {.amplitude = "-20"},
+         {.amplitude = "-20"}},
+        {german ? "Gleitsinus 20 Hz – 20 kHz log." : "Sine sweep 20 Hz – 20 kHz log.", "10", true,
+         false, "0", sweep, sweep},
+        {german ? "Rosa Rauschen -20 dBFS" : "Pink noise -20 dBFS", "10", true, true, "0", pink,
+         pink},
+        {german ? "Stereo 1 kHz, 90° versetzt" : "Stereo 1 kHz, 90° apart", "10", false, true, "90",
+         tone, tone},
     }});
 }
 
-MemoryBank compatibilityTestPresets() {
+MemoryBank compatibilityTestPresets(InterfaceLanguage language) {
+    const bool german = language == InterfaceLanguage::German;
     const ChannelSetup tone{};
     const ChannelSetup modulated{.modulationOn = true, .modPeriod = "0.5", .modDepth = "80"};
     return bankOf({{
         {"Mono 1 kHz", "5", true, false, "0", tone, tone},
-        {"Stereo 1 kHz / 1,5 kHz", "5", false, false, "0", tone, {.fInit = "1500"}},
-        {"Stereo 1 kHz moduliert", "5", false, false, "0", modulated, modulated},
-        {"Stereo 10 s Zeitmessung", "10", false, false, "0", tone, {.wave = PinkNoise}},
+        {german ? "Stereo 1 kHz / 1,5 kHz" : "Stereo 1 kHz / 1.5 kHz",
+         "5",
+         false,
+         false,
+         "0",
+         tone,
+         {.fInit = "1500"}},
+        {german ? "Stereo 1 kHz moduliert" : "Stereo 1 kHz modulated", "5", false, false, "0",
+         modulated, modulated},
+        {german ? "Stereo 10 s Zeitmessung" : "Stereo 10 s timing",
+         "10",
+         false,
+         false,
+         "0",
+         tone,
+         {.wave = PinkNoise}},
     }});
 }
 

@@ -15,6 +15,9 @@
 #define QUELMAR_HAVE_POSIX 1
 #endif
 
+// Marks a text for Qt's translation tools without Qt; the windows translate it when they show it.
+#define QT_TRANSLATE_NOOP(context, text) text
+
 namespace quelmar {
 namespace fs = std::filesystem;
 
@@ -57,6 +60,29 @@ MemoryPreset convertedOldRecord(std::span<const std::uint8_t> bytes) {
     return preset;
 }
 
+const char* const kTruncatedText =
+    QT_TRANSLATE_NOOP("PresetFile", "Die Preset-Datei ist unvollständig (%1 von %2 Bytes) und "
+                                    "wurde nicht geladen. Die Speicher bleiben unverändert.");
+const char* const kDamagedExtensionText =
+    QT_TRANSLATE_NOOP("PresetFile", "Die Erweiterung der Preset-Datei ist beschädigt; die Datei "
+                                    "wurde nicht geladen. Die Speicher bleiben unverändert.");
+const char* const kObsoleteText =
+    QT_TRANSLATE_NOOP("PresetFile", "Veraltetes Dateiformat, leider nicht lesbar.");
+const char* const kOldText =
+    QT_TRANSLATE_NOOP("PresetFile", "Dieses Dateiformat ist veraltet, einige Daten fehlen. Bitte "
+                                    "speichern Sie die Datei noch einmal im neuen Format ab.");
+// %1 the file, %2 the system's reason.
+const char* const kOpenFailedText =
+    QT_TRANSLATE_NOOP("PresetFile", "Die Datei \"%1\" kann nicht geöffnet werden. %2");
+const char* const kReadFailedText =
+    QT_TRANSLATE_NOOP("PresetFile", "Die Datei \"%1\" kann nicht gelesen werden. %2");
+const char* const kCreateFailedText =
+    QT_TRANSLATE_NOOP("PresetFile", "Die Datei \"%1\" kann nicht angelegt werden. %2");
+const char* const kWriteFailedText =
+    QT_TRANSLATE_NOOP("PresetFile", "Die Datei \"%1\" kann nicht geschrieben werden. %2");
+const char* const kNotRegularText = QT_TRANSLATE_NOOP(
+    "PresetFile", "Die Datei \"%1\" kann nicht geöffnet werden. Sie ist keine gewöhnliche Datei.");
+
 std::string truncatedMessage(std::size_t size, std::size_t expected) {
     return "Die Preset-Datei ist unvollständig (" + std::to_string(size) + " von " +
            std::to_string(expected) +
@@ -71,6 +97,7 @@ PresetFileContents readRecords(std::span<const std::uint8_t> bytes, PresetFileCo
     if (bytes.size() < expected) {
         contents.kind = PresetFileContents::Kind::Truncated;
         contents.message = truncatedMessage(bytes.size(), expected);
+        contents.shown = {kTruncatedText, {std::to_string(bytes.size()), std::to_string(expected)}};
         return contents;
     }
     contents.kind = kind;
@@ -135,6 +162,15 @@ std::string fileError(std::string_view action, const fs::path& path, int error) 
            systemReason(error);
 }
 
+// The message of a failed file operation, for the windows.
+PresetFileMessage shownFileError(std::string_view action, const fs::path& path, int error) {
+    const char* text = action == "read"     ? kReadFailedText
+                       : action == "create" ? kCreateFailedText
+                       : action == "write"  ? kWriteFailedText
+                                            : kOpenFailedText;
+    return {text, {path.string(), systemReason(error)}};
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -144,41 +180,57 @@ std::string notRegularFileError(const fs::path& path) {
     return "Cannot open file \"" + path.string() + "\". It is not a regular file.";
 }
 
+// Marks `contents` as unreadable with the failed operation's message.
+void failFile(PresetFileContents& contents, std::string_view action, const fs::path& path,
+              int error) {
+    contents.kind = PresetFileContents::Kind::Unreadable;
+    contents.message = fileError(action, path, error);
+    contents.shown = shownFileError(action, path, error);
+}
+
+void failNotRegular(PresetFileContents& contents, const fs::path& path) {
+    contents.kind = PresetFileContents::Kind::Unreadable;
+    contents.message = notRegularFileError(path);
+    contents.shown = {kNotRegularText, {path.string()}};
+}
+
 // Opens a preset file for reading. Only a regular file is a preset file: a pipe would make the
 // read wait for a writer that may never come, and a device never ends. The type is checked on
 // the opened file itself, which cannot be swapped after the check, and the opening does not wait
-// for a pipe's writer.
-FileHandle openRegularFile(const fs::path& path, std::string& error) {
+// for a pipe's writer. A file that cannot be opened makes `failure` unreadable.
+FileHandle openRegularFile(const fs::path& path, PresetFileContents& failure) {
 #ifdef QUELMAR_HAVE_POSIX
     errno = 0;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
-        error = fileError("open", path, errno);
+        failFile(failure, "open", path, errno);
         return nullptr;
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error =
-            S_ISDIR(status.st_mode) ? fileError("open", path, EISDIR) : notRegularFileError(path);
+        if (S_ISDIR(status.st_mode))
+            failFile(failure, "open", path, EISDIR);
+        else
+            failNotRegular(failure, path);
         ::close(descriptor);
         return nullptr;
     }
     FileHandle file(::fdopen(descriptor, "rb"));
     if (!file) {
-        error = fileError("open", path, errno);
+        failFile(failure, "open", path, errno);
         ::close(descriptor);
     }
     return file;
 #else
     std::error_code ignored;
     if (fs::exists(path, ignored) && !fs::is_regular_file(path, ignored)) {
-        error = notRegularFileError(path);
+        failNotRegular(failure, path);
         return nullptr;
     }
     errno = 0;
     FileHandle file(std::fopen(path.string().c_str(), "rb"));
     if (!file)
-        error = fileError("open", path, errno);
+        failFile(failure, "open", path, errno);
     return file;
 #endif
 }
@@ -188,14 +240,14 @@ FileHandle openRegularFile(const fs::path& path, std::string& error) {
 PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
     using Kind = PresetFileContents::Kind;
     if (isObsoleteTextFormat(bytes)) {
-        return {Kind::Obsolete, std::string(kObsoletePresetFileMessage), {}};
+        return {Kind::Obsolete, std::string(kObsoletePresetFileMessage), {}, {kObsoleteText, {}}};
     }
     if (hasHeader(bytes, kPresetHeaderCurrent)) {
         PresetFileContents contents =
             readRecords(bytes, Kind::Current, MemoryPreset::kRecordSize, currentRecord);
         if (contents.kind == Kind::Current &&
             !readExtension(bytes.subspan(kPresetFileSize), contents.bank))
-            return {Kind::Truncated, damagedExtensionMessage(), {}};
+            return {Kind::Truncated, damagedExtensionMessage(), {}, {kDamagedExtensionText, {}}};
         return contents;
     }
     if (hasHeader(bytes, kPresetHeaderOld)) {
@@ -203,6 +255,7 @@ PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
             readRecords(bytes, Kind::Old, MemoryPreset::kOldRecordSize, convertedOldRecord);
         if (contents.kind == Kind::Old) {
             contents.message = kOldPresetFileMessage;
+            contents.shown = {kOldText, {}};
         }
         return contents;
     }
@@ -210,18 +263,17 @@ PresetFileContents parsePresetFile(std::span<const std::uint8_t> bytes) {
 }
 
 PresetFileContents readPresetFile(const fs::path& path) {
-    using Kind = PresetFileContents::Kind;
-    std::string error;
-    const FileHandle file = openRegularFile(path, error);
-    if (!file) {
-        return {Kind::Unreadable, std::move(error), {}};
-    }
+    PresetFileContents failure;
+    const FileHandle file = openRegularFile(path, failure);
+    if (!file)
+        return failure;
     // No format is longer than this; whatever follows is not read, however large the file.
     std::vector<std::uint8_t> bytes(kMaxPresetFileSize);
     errno = 0;
     const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
     if (std::ferror(file.get())) {
-        return {Kind::Unreadable, fileError("read", path, errno), {}};
+        failFile(failure, "read", path, errno);
+        return failure;
     }
     bytes.resize(got);
     return parsePresetFile(bytes);
@@ -267,12 +319,15 @@ std::vector<std::uint8_t> presetFileImage(const MemoryBank& bank) {
 PresetFileSaveResult writePresetFile(const fs::path& path, const MemoryBank& bank) {
     ReplacingFile file;
     if (const std::error_code error = file.open(path))
-        return {fileError("create", path, error.value())};
+        return {fileError("create", path, error.value()),
+                shownFileError("create", path, error.value())};
     const std::vector<std::uint8_t> bytes = presetFileImage(bank);
     if (const std::error_code error = file.write(bytes))
-        return {fileError("write", path, error.value())};
+        return {fileError("write", path, error.value()),
+                shownFileError("write", path, error.value())};
     if (const std::error_code error = file.commit())
-        return {fileError("write", path, error.value())};
+        return {fileError("write", path, error.value()),
+                shownFileError("write", path, error.value())};
     return {};
 }
 

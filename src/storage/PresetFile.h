@@ -37,8 +37,16 @@ inline constexpr std::size_t kMaxPresetFileSize =
 
 inline constexpr std::string_view kObsoletePresetFileMessage = "Obsolete file format, sorry.";
 inline constexpr std::string_view kOldPresetFileMessage =
-    "Dieses Dateiformat ist veraltet, einige Daten fehlen. Bitte speichern sie die Datei noch "
+    "Dieses Dateiformat ist veraltet, einige Daten fehlen. Bitte speichern Sie die Datei noch "
     "einmal im neuen Format ab.";
+
+// A message of the preset files for the windows: its German text with %1, %2 ... for the
+// arguments (marked for Qt's translation tools under the context "PresetFile", so the windows
+// show it in their language) and the arguments in order. `text` is nullptr for no message.
+struct PresetFileMessage {
+    const char* text = nullptr;
+    std::vector<std::string> arguments;
+};
 
 // The crest-factor item ("4:1") that converted memories get on both channels.
 inline constexpr std::int32_t kConvertedCrestFactorItem = 3;
@@ -64,8 +72,9 @@ struct PresetFileContents {
     };
 
     Kind kind = Kind::Foreign;
-    std::string message;
+    std::string message; // as the command line prints it
     MemoryBank bank;
+    PresetFileMessage shown; // `message` for the windows
 };
 
 // What a file's bytes hold: the records, and the extension when one follows them. Other bytes
@@ -87,6 +96,7 @@ std::vector<std::uint8_t> presetFileImage(const MemoryBank& bank);
 
 struct PresetFileSaveResult {
     std::string error; // empty on success, else the text to show
+    PresetFileMessage shown; // `error` for the windows
     bool ok() const { return error.empty(); }
 };
 

@@ -1,6 +1,8 @@
 #include "storage/ResourceText.h"
 
+#include <QCoreApplication>
+
 QString resText(ResId id) {
-    const std::string_view text = programText(id);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // The table's texts are literals, so the view ends in a terminating zero.
+    return QCoreApplication::translate("ProgramText", programText(id).data(), programTextNote(id));
 }

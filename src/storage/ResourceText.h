@@ -1,6 +1,7 @@
 #pragma once
 
-// The program's string table for the windows: the texts of storage/TextTable.h as QStrings.
+// The program's string table for the windows: the texts of storage/TextTable.h as QStrings, in
+// the language of the interface (Qt's translation of the context "ProgramText").
 
 #include "storage/TextTable.h"
 

@@ -5,6 +5,12 @@
 // A text missing for an identifier is a build error, not an empty caption at run time.
 #pragma GCC diagnostic error "-Wswitch"
 
+// Marks a text for Qt's translation tools (lupdate collects it under the context "ProgramText")
+// without Qt: the windows translate it when they take it (storage/ResourceText.h), the export
+// from the command line prints it as it stands.
+#define QT_TRANSLATE_NOOP(context, text) text
+#define QT_TRANSLATE_NOOP3(context, text, note) text
+
 std::string_view programText(ResId id) {
     switch (id) {
     case ResId::ProductName:
@@ -14,289 +20,325 @@ std::string_view programText(ResId id) {
     case ResId::ExamplePresetFile:
         return ("Beispiele.qlm");
     case ResId::HelpFile:
-        return ("QLM_de.chm");
+        // The English interface has its own pages (help/QLM_en/).
+        return QT_TRANSLATE_NOOP("ProgramText", "QLM_de.chm");
 
     case ResId::ButtonOkText:
-        return ("OK");
+        return QT_TRANSLATE_NOOP("ProgramText", "OK");
     case ResId::ButtonCancelText:
-        return ("Abbrechen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Abbrechen");
     case ResId::ButtonYesText:
-        return ("&Ja");
+        return QT_TRANSLATE_NOOP("ProgramText", "&Ja");
     case ResId::ButtonNoText:
-        return ("&Nein");
+        return QT_TRANSLATE_NOOP("ProgramText", "&Nein");
 
     case ResId::DontShowAgainCheckBox:
-        return ("Diese Meldung nicht wieder anzeigen.");
+        return QT_TRANSLATE_NOOP("ProgramText", "Diese Meldung nicht wieder anzeigen.");
     case ResId::WelcomeCaption:
-        return ("Willkommen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Willkommen");
     case ResId::WelcomeText:
-        return ("Willkommen im Quelmar! Würden sie gerne die Einführung zu diesem "
-                "Programm sehen?");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Willkommen im Quelmar! Würden Sie gerne die Einführung zu diesem "
+                                 "Programm sehen?");
     case ResId::PerformanceCaption:
-        return ("Information");
+        return QT_TRANSLATE_NOOP("ProgramText", "Information");
     case ResId::PerformanceText:
-        return ("Performanceproblem, Details finden Sie in der Hilfe");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Performanceproblem, Details finden Sie in der Hilfe");
     case ResId::CdFormatCaption:
-        return ("Hinweis");
+        return QT_TRANSLATE_NOOP("ProgramText", "Hinweis");
     case ResId::CdFormatText:
-        return (
-            "Wenn sie WAV-Dateien auf CD brennen möchten, müssen diese in Stereo, 16 bit und mit "
-            "44,1kHz Abtastrate generiert werden. Ihre mometanen Einstellungen weichen hiervon "
+        return QT_TRANSLATE_NOOP(
+            "ProgramText",
+            "Wenn Sie WAV-Dateien auf CD brennen möchten, müssen diese in Stereo, 16 bit und mit "
+            "44,1kHz Abtastrate generiert werden. Ihre momentanen Einstellungen weichen hiervon "
             "ab. Soll dies jetzt korrigiert werden?");
     case ResId::AboveNyquistCaption:
-        return ("Information");
+        return QT_TRANSLATE_NOOP("ProgramText", "Information");
     case ResId::AboveNyquistText:
-        return ("Die Ausgabefrequenz kann nie höher als die halbe Abtastrate sein. Wenn Sie eine "
-                "höhere Frequenz generieren möchten, korrigieren Sie bitte die Abtastrate "
-                "(Samplingfrequenz) in den Einstellungen. Möchten sie dies jetzt tun?");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText",
+            "Die Ausgabefrequenz kann nie höher als die halbe Abtastrate sein. Wenn Sie eine "
+            "höhere Frequenz generieren möchten, korrigieren Sie bitte die Abtastrate "
+            "(Samplingfrequenz) in den Einstellungen. Möchten Sie dies jetzt tun?");
 
     case ResId::SettingsCaption:
-        return ("Soundkarteneinstellungen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Soundkarteneinstellungen");
     case ResId::SettingsSamplingRateLabel:
-        return ("Abtastrate (fs) [Hz]");
+        return QT_TRANSLATE_NOOP("ProgramText", "Abtastrate (fs) [Hz]");
     case ResId::SettingsBufferSizeLabel:
-        return ("Puffergröße");
+        return QT_TRANSLATE_NOOP("ProgramText", "Puffergröße");
     case ResId::SettingsBuffersLabel:
-        return ("Pufferanzahl");
+        return QT_TRANSLATE_NOOP("ProgramText", "Pufferanzahl");
     case ResId::SettingsHelpButton:
-        return ("Hilfe");
+        return QT_TRANSLATE_NOOP("ProgramText", "Hilfe");
 
     case ResId::ShortSignalHint:
-        return ("Für sehr kurze Signale verringern Sie bitte die Puffergröße und "
-                "-anzahl. Dies ist eine Einschränkung der Windows-Treiber.");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Für sehr kurze Signale verringern Sie bitte die Puffergröße und "
+                                 "-anzahl. Dies ist eine Einschränkung der Windows-Treiber.");
     case ResId::OutputError:
-        return ("Ausgabefehler im Audioadapter: ");
+        return QT_TRANSLATE_NOOP("ProgramText", "Ausgabefehler im Audioadapter: ");
     case ResId::PerformanceCauseHandshake:
-        return ("Ursache: Das Generatorfenster hat die Bestätigung des letzten "
-                "Puffers nicht rechtzeitig verarbeitet.");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Ursache: Das Generatorfenster hat die Bestätigung des letzten "
+                                 "Puffers nicht rechtzeitig verarbeitet.");
     case ResId::PerformanceCauseBusy:
-        return ("Ursache: Ein Puffer wurde angefordert, bevor der vorige fertig "
-                "berechnet war.");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Ursache: Ein Puffer wurde angefordert, bevor der vorige fertig "
+                                 "berechnet war.");
     case ResId::PerformanceCauseUnderruns:
-        return ("Die Audioausgabe meldete %1 Aussetzer.");
+        return QT_TRANSLATE_NOOP("ProgramText", "Die Audioausgabe meldete %1 Aussetzer.");
     case ResId::DropoutCount:
-        return ("Aussetzer: %1");
+        return QT_TRANSLATE_NOOP("ProgramText", "Aussetzer: %1");
     case ResId::ResampledNotice:
-        return ("Umgerechnet auf %1 Hz");
+        return QT_TRANSLATE_NOOP("ProgramText", "Umgerechnet auf %1 Hz");
     case ResId::ResampledHint:
-        return ("Der Soundserver spielt das Signal mit %2 Hz statt %1 Hz ab und rechnet es dafür "
-                "um. Ein Klick zeigt, wie er die Rate des Generators übernimmt.");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText",
+            "Der Soundserver spielt das Signal mit %2 Hz statt %1 Hz ab und rechnet es dafür "
+            "um. Ein Klick zeigt, wie er die Rate des Generators übernimmt.");
     case ResId::NoSoundCard:
-        return ("Keine Soundkarte gefunden. Audioausgabe nicht möglich");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Keine Soundkarte gefunden. Audioausgabe nicht möglich");
 
     case ResId::HelpNotOpened:
-        return ("Die Hilfeseite %1 konnte nicht im Webbrowser geöffnet werden. Bitte "
-                "prüfen Sie, ob ein Webbrowser als Standardprogramm für "
-                "HTML-Dateien eingerichtet ist.");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText", "Die Hilfeseite %1 konnte nicht im Webbrowser geöffnet werden. Bitte "
+                           "prüfen Sie, ob ein Webbrowser als Standardprogramm für "
+                           "HTML-Dateien eingerichtet ist.");
     case ResId::HelpTopicUnknown:
-        return ("Zum Hilfethema %1 gibt es keine Seite.");
+        return QT_TRANSLATE_NOOP("ProgramText", "Zum Hilfethema %1 gibt es keine Seite.");
 
     case ResId::CaptionOn:
-        return ("EIN");
+        return QT_TRANSLATE_NOOP("ProgramText", "EIN");
+    case ResId::CaptionChannelOn:
+        return QT_TRANSLATE_NOOP3("ProgramText", "EIN", "channel on");
     case ResId::CaptionOff:
-        return ("AUS");
+        return QT_TRANSLATE_NOOP("ProgramText", "AUS");
     case ResId::CaptionSync:
-        return ("Synchronstart");
+        return QT_TRANSLATE_NOOP("ProgramText", "Synchronstart");
     case ResId::CaptionChannels:
-        return (" Kanäle ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Kanäle ");
     case ResId::CaptionFrequency:
-        return (" Frequenz ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Frequenz ");
     case ResId::CaptionLeftChannel:
-        return (" Linker Kanal     ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Linker Kanal     ");
     case ResId::CaptionRightChannel:
-        return (" Rechter Kanal                 ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Rechter Kanal                 ");
     case ResId::CaptionWaveFunction:
-        return (" Wellenfunktion ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Wellenfunktion ");
     case ResId::CaptionOutputDevice:
-        return (" Soundkarte ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Soundkarte ");
     case ResId::CaptionDuration:
-        return (" Dauer ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Dauer ");
     case ResId::CaptionBidirectional:
-        return ("Bi-direktional");
+        return QT_TRANSLATE_NOOP("ProgramText", "Bi-direktional");
     case ResId::CaptionPhase:
-        return ("Phase");
+        return QT_TRANSLATE_NOOP("ProgramText", "Phase");
     case ResId::CaptionFrom:
-        return ("Start");
+        return QT_TRANSLATE_NOOP("ProgramText", "Start");
     case ResId::CaptionTo:
-        return ("Ende");
+        return QT_TRANSLATE_NOOP("ProgramText", "Ende");
     case ResId::CaptionConstant:
-        return ("Konstant");
+        return QT_TRANSLATE_NOOP("ProgramText", "Konstant");
     case ResId::CaptionMemory1:
-        return ("Speicher 1");
+        return QT_TRANSLATE_NOOP("ProgramText", "Speicher 1");
     case ResId::CaptionMemory2:
-        return ("Speicher 2");
+        return QT_TRANSLATE_NOOP("ProgramText", "Speicher 2");
     case ResId::CaptionMemory3:
-        return ("Speicher 3");
+        return QT_TRANSLATE_NOOP("ProgramText", "Speicher 3");
     case ResId::CaptionMemory4:
-        return ("Speicher 4");
+        return QT_TRANSLATE_NOOP("ProgramText", "Speicher 4");
     case ResId::CaptionLogarithmic:
-        return ("Log");
+        return QT_TRANSLATE_NOOP("ProgramText", "Log");
     case ResId::CaptionNegativePolarity:
-        return ("Negative Polarität");
+        return QT_TRANSLATE_NOOP("ProgramText", "Negative Polarität");
     case ResId::CaptionAmplitudeModulation:
-        return ("Amplitudenmodulation");
+        return QT_TRANSLATE_NOOP("ProgramText", "Amplitudenmodulation");
     case ResId::CaptionPeriod:
-        return ("Periode");
+        return QT_TRANSLATE_NOOP("ProgramText", "Periode");
     case ResId::CaptionDepth:
-        return ("Tiefe");
+        return QT_TRANSLATE_NOOP("ProgramText", "Tiefe");
     case ResId::CaptionFunction:
-        return ("Funktion");
+        return QT_TRANSLATE_NOOP("ProgramText", "Funktion");
     case ResId::CaptionCrestFactor:
-        return ("Scheitelfaktor");
+        return QT_TRANSLATE_NOOP("ProgramText", "Scheitelfaktor");
     case ResId::CaptionNoiseParameters:
-        return (" Parameter ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Parameter ");
     case ResId::CaptionRepeat:
-        return ("Endlos");
+        return QT_TRANSLATE_NOOP("ProgramText", "Endlos");
     case ResId::CaptionSameAsLeft:
-        return ("Wie links");
+        return QT_TRANSLATE_NOOP("ProgramText", "Wie links");
     case ResId::CaptionCopyFromLeft:
-        return ("Einstellungen vom linken Kanal übernehmen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Einstellungen vom linken Kanal übernehmen");
     case ResId::CaptionCopyFromRight:
-        return ("Einstellungen vom rechten Kanal übernehmen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Einstellungen vom rechten Kanal übernehmen");
     case ResId::CaptionStore:
-        return ("Speichern");
+        return QT_TRANSLATE_NOOP("ProgramText", "Speichern");
     case ResId::PresetsChangedCaption:
-        return ("Presets");
+        return QT_TRANSLATE_NOOP("ProgramText", "Presets");
     case ResId::PresetsChangedText:
-        return ("Die Presets wurden geändert. Als Presetdatei speichern?");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Die Presets wurden geändert. Als Presetdatei speichern?");
     case ResId::ResetCaption:
-        return ("Einstellungen zurücksetzen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Einstellungen zurücksetzen");
     case ResId::ResetText:
-        return ("Alle Einstellungen des Fensters auf die Standardwerte zurücksetzen?");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText", "Alle Einstellungen des Fensters auf die Standardwerte zurücksetzen?");
     case ResId::SystemDefaultDevice:
-        return ("Systemstandard");
+        return QT_TRANSLATE_NOOP("ProgramText", "Systemstandard");
     case ResId::NoVolumeControl:
-        return ("Es ist kein Programm zur Lautstärkeregelung installiert. Gesucht "
-                "wurde nach: %1.");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Es ist kein Programm zur Lautstärkeregelung installiert. Gesucht "
+                                 "wurde nach: %1.");
     case ResId::PageNotOpened:
-        return ("Die Seite %1 konnte nicht geöffnet werden. Ist ein Webbrowser "
-                "installiert?");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Die Seite %1 konnte nicht geöffnet werden. Ist ein Webbrowser "
+                                 "installiert?");
     case ResId::AboutCaption:
-        return ("Über %1");
+        return QT_TRANSLATE_NOOP("ProgramText", "Über %1");
     case ResId::AboutDescription:
-        return ("Zweikanaliger Audio-Testsignalgenerator");
+        return QT_TRANSLATE_NOOP("ProgramText", "Zweikanaliger Audio-Testsignalgenerator");
     case ResId::CaptionRename:
-        return ("Umbenennen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Umbenennen");
     case ResId::TitleOpenPresetFile:
-        return ("Presets öffnen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Presets öffnen");
     case ResId::TitleOpenScriptFile:
-        return ("QLM Skript öffnen");
+        return QT_TRANSLATE_NOOP("ProgramText", "QLM Skript öffnen");
     case ResId::TitleEditScriptFile:
-        return ("QLM Skript bearbeiten");
+        return QT_TRANSLATE_NOOP("ProgramText", "QLM Skript bearbeiten");
     case ResId::ScriptWindowCaption:
-        return ("QLM-Skript");
+        return QT_TRANSLATE_NOOP("ProgramText", "QLM-Skript");
     case ResId::ScriptPauseText:
-        return ("Pause im Skript. Bitte bestätigen Sie mit OK.");
+        return QT_TRANSLATE_NOOP("ProgramText", "Pause im Skript. Bitte bestätigen Sie mit OK.");
     case ResId::ScriptInvalidCommand:
-        return ("Ungültiger Befehl in Zeile ");
+        return QT_TRANSLATE_NOOP("ProgramText", "Ungültiger Befehl in Zeile ");
     case ResId::ScriptFileNotFound:
-        return ("FILE NOT FOUND: '%1'.");
+        return QT_TRANSLATE_NOOP("ProgramText", "FILE NOT FOUND: '%1'.");
     case ResId::ScriptMemoryNotWhole:
-        return ("Zeile %1: %2\nDie Speichernummer \"%3\" ist keine ganze Zahl. Das "
-                "Skript wurde beendet.");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText", "Zeile %1: %2\nDie Speichernummer \"%3\" ist keine ganze Zahl. Das "
+                           "Skript wurde beendet.");
     case ResId::ScriptMemoryOutOfRange:
-        return ("Zeile %1: %2\nDie Speichernummer %3 liegt nicht zwischen 1 und 4. "
-                "Das Skript wurde beendet.");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText", "Zeile %1: %2\nDie Speichernummer %3 liegt nicht zwischen 1 und 4. "
+                           "Das Skript wurde beendet.");
     case ResId::ScriptDelayNotNumber:
-        return ("Zeile %1: %2\nDie Wartezeit \"%3\" ist keine Zahl. Das Skript "
-                "wurde beendet.");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Zeile %1: %2\nDie Wartezeit \"%3\" ist keine Zahl. Das Skript "
+                                 "wurde beendet.");
     case ResId::ScriptFileNotOpened:
-        return ("Die Skriptdatei \"%1\" kann nicht geöffnet werden: %2");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Die Skriptdatei \"%1\" kann nicht geöffnet werden: %2");
     case ResId::ScriptPresetNotRead:
-        return ("Zeile %1: %2\nDie Preset-Datei konnte nicht gelesen werden. Das "
-                "Skript wurde beendet.");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Zeile %1: %2\nDie Preset-Datei konnte nicht gelesen werden. Das "
+                                 "Skript wurde beendet.");
     case ResId::ScriptNotPresetFile:
-        return ("Zeile %1: %2\nDie Datei ist keine Preset-Datei. Das Skript wurde beendet.");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText",
+            "Zeile %1: %2\nDie Datei ist keine Preset-Datei. Das Skript wurde beendet.");
     case ResId::ScriptEditorNotOpened:
-        return ("Die Skriptdatei \"%1\" konnte nicht geöffnet werden: %2");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Die Skriptdatei \"%1\" konnte nicht geöffnet werden: %2");
     case ResId::TitleSavePresetFile:
-        return ("Presets speichern");
+        return QT_TRANSLATE_NOOP("ProgramText", "Presets speichern");
     case ResId::TitleSaveWaveFile:
-        return ("Signal als Wave-Datei speichern");
+        return QT_TRANSLATE_NOOP("ProgramText", "Signal als Wave-Datei speichern");
     case ResId::WaveSine:
-        return ("Sinus");
+        return QT_TRANSLATE_NOOP("ProgramText", "Sinus");
     case ResId::WaveSquare:
-        return ("Rechteck");
+        return QT_TRANSLATE_NOOP("ProgramText", "Rechteck");
     case ResId::WaveTriangular:
-        return ("Dreieck");
+        return QT_TRANSLATE_NOOP("ProgramText", "Dreieck");
     case ResId::WaveSawtooth:
-        return ("Sägezahn");
+        return QT_TRANSLATE_NOOP("ProgramText", "Sägezahn");
     case ResId::WaveWhiteNoise:
-        return ("Weißes Rauschen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Weißes Rauschen");
     case ResId::WavePinkNoise:
-        return ("Rosa Rauschen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Rosa Rauschen");
     case ResId::WaveSinePulse:
-        return ("Sinuspuls");
+        return QT_TRANSLATE_NOOP("ProgramText", "Sinuspuls");
     case ResId::WaveDiracPulse:
         // The blanks push the noise word out of the list's visible width.
-        return "Diracpuls                                             Rauschen";
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Diracpuls                                             Rauschen");
     case ResId::WaveSilence:
-        return "Digitale Stille                                         Rauschen";
+        return QT_TRANSLATE_NOOP(
+            "ProgramText", "Digitale Stille                                         Rauschen");
     case ResId::ModSine:
-        return ("Sinus");
+        return QT_TRANSLATE_NOOP("ProgramText", "Sinus");
     case ResId::ModCosine:
-        return ("Cosinus");
+        return QT_TRANSLATE_NOOP("ProgramText", "Cosinus");
     case ResId::ModSquare:
-        return ("Rechteck");
+        return QT_TRANSLATE_NOOP("ProgramText", "Rechteck");
     case ResId::ModTriangular:
-        return ("Dreieck");
+        return QT_TRANSLATE_NOOP("ProgramText", "Dreieck");
     case ResId::NoiseWord:
-        return ("Rauschen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Rauschen");
     case ResId::InvalidFrequencyText:
-        return ("„%1“ im Feld %2 ist keine gültige Zahl. Die Frequenz wird auf %3 Hz "
-                "gesetzt.");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText", "„%1“ im Feld %2 ist keine gültige Zahl. Die Frequenz wird auf %3 Hz "
+                           "gesetzt.");
     case ResId::FieldStartFrequencyLeft:
-        return ("Startfrequenz (linker Kanal)");
+        return QT_TRANSLATE_NOOP("ProgramText", "Startfrequenz (linker Kanal)");
     case ResId::FieldEndFrequencyLeft:
-        return ("Endfrequenz (linker Kanal)");
+        return QT_TRANSLATE_NOOP("ProgramText", "Endfrequenz (linker Kanal)");
     case ResId::FieldStartFrequencyRight:
-        return ("Startfrequenz (rechter Kanal)");
+        return QT_TRANSLATE_NOOP("ProgramText", "Startfrequenz (rechter Kanal)");
     case ResId::FieldEndFrequencyRight:
-        return ("Endfrequenz (rechter Kanal)");
+        return QT_TRANSLATE_NOOP("ProgramText", "Endfrequenz (rechter Kanal)");
     case ResId::HelpMissing:
-        return ("Die Hilfeseite %1 wurde nicht gefunden.");
+        return QT_TRANSLATE_NOOP("ProgramText", "Die Hilfeseite %1 wurde nicht gefunden.");
 
     case ResId::WaitGenerating:
-        return ("Ton wird erzeugt, bitte warten...");
+        return QT_TRANSLATE_NOOP("ProgramText", "Ton wird erzeugt, bitte warten...");
     case ResId::WaitCancel:
-        return ("Abbrechen");
+        return QT_TRANSLATE_NOOP("ProgramText", "Abbrechen");
     case ResId::ExportInvalidFrequency:
-        return ("Die Frequenz des %1 Kanals ist ungültig (nicht größer als 0 Hz oder "
-                "über der halben Abtastrate). Es wurde keine Wave-Datei "
-                "geschrieben.");
+        return QT_TRANSLATE_NOOP(
+            "ProgramText", "Die Frequenz des %1 Kanals ist ungültig (nicht größer als 0 Hz oder "
+                           "über der halben Abtastrate). Es wurde keine Wave-Datei "
+                           "geschrieben.");
     case ResId::ExportInvalidDuration:
-        return ("Die Dauer \"%1\" ergibt kein Signal. Es wurde keine Wave-Datei "
-                "geschrieben.");
+        return QT_TRANSLATE_NOOP("ProgramText",
+                                 "Die Dauer \"%1\" ergibt kein Signal. Es wurde keine Wave-Datei "
+                                 "geschrieben.");
     case ResId::ExportLeftChannel:
-        return ("linken");
+        return QT_TRANSLATE_NOOP("ProgramText", "linken");
     case ResId::ExportRightChannel:
-        return ("rechten");
+        return QT_TRANSLATE_NOOP("ProgramText", "rechten");
     case ResId::WaveTwinTone:
-        return ("Zweiton");
+        return QT_TRANSLATE_NOOP("ProgramText", "Zweiton");
     case ResId::CaptionTwinTone:
-        return (" Zweiton ");
+        return QT_TRANSLATE_NOOP("ProgramText", " Zweiton ");
     case ResId::CaptionTwinToneStandard:
-        return ("Norm");
+        return QT_TRANSLATE_NOOP("ProgramText", "Norm");
     case ResId::CaptionTwinToneRatio:
-        return ("Verhältnis");
+        return QT_TRANSLATE_NOOP("ProgramText", "Verhältnis");
     case ResId::TwinToneSmpte:
-        return ("SMPTE RP120 (60 Hz + 7 kHz, 4:1)");
+        return QT_TRANSLATE_NOOP("ProgramText", "SMPTE RP120 (60 Hz + 7 kHz, 4:1)");
     case ResId::TwinToneDin:
-        return ("DIN (250 Hz + 8 kHz, 4:1)");
+        return QT_TRANSLATE_NOOP("ProgramText", "DIN (250 Hz + 8 kHz, 4:1)");
     case ResId::TwinToneCcif:
-        return ("CCIF/ITU-R (19 kHz + 20 kHz, 1:1)");
+        return QT_TRANSLATE_NOOP("ProgramText", "CCIF/ITU-R (19 kHz + 20 kHz, 1:1)");
     case ResId::TwinToneAesDifference:
-        return ("AES17 Differenzton (18 kHz + 20 kHz, 1:1)");
+        return QT_TRANSLATE_NOOP("ProgramText", "AES17 Differenzton (18 kHz + 20 kHz, 1:1)");
     case ResId::TwinToneAesModulation:
-        return ("AES17 Modulation (41 Hz + 7993 Hz, 4:1)");
+        return QT_TRANSLATE_NOOP("ProgramText", "AES17 Modulation (41 Hz + 7993 Hz, 4:1)");
     case ResId::TwinToneIecDifference:
-        return ("IEC Differenzton (19,92 kHz + 20 kHz, 1:1)");
+        return QT_TRANSLATE_NOOP("ProgramText", "IEC Differenzton (19,92 kHz + 20 kHz, 1:1)");
     case ResId::TwinToneOwn:
-        return ("eigene");
+        return QT_TRANSLATE_NOOP("ProgramText", "eigene");
     case ResId::CaptionBandLimited:
-        return ("Bandbegrenzt");
+        return QT_TRANSLATE_NOOP("ProgramText", "Bandbegrenzt");
     }
     return {};
+}
+
+const char* programTextNote(ResId id) {
+    return id == ResId::CaptionChannelOn ? "channel on" : nullptr;
 }
 
 std::string fillPlaceholders(std::string_view text, std::string_view first,

@@ -62,7 +62,8 @@ enum class ResId {
     HelpNotOpened,
     HelpTopicUnknown,
 
-    CaptionOn,            // btnON, and the channel-on boxes
+    CaptionOn,            // btnON
+    CaptionChannelOn,     // Lefttick, RightTick: the same German word, "On" in English
     CaptionOff,           // btnOFF
     CaptionSync,          // chkSync
     CaptionChannels,      // GroupBox1
@@ -176,6 +177,10 @@ enum class ResId {
 
 // The text of `id`. Placeholders are Qt's: %1, %2 ... (see fillPlaceholders).
 std::string_view programText(ResId id);
+
+// The note that tells apart texts of the same words that translate differently (Qt's
+// disambiguation), or nullptr for a text that needs none.
+const char* programTextNote(ResId id);
 
 // `text` with %1 replaced by `first` and %2 by `second`, as QString::arg fills a text whose
 // arguments hold no placeholders themselves.

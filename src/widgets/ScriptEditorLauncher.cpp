@@ -28,12 +28,15 @@ QString ScriptEditorLauncher::editorProgram() const {
 }
 
 QByteArray ScriptEditorLauncher::newScriptTemplate() {
-    // Plain ASCII, so the file reads the same in every code page.
-    return QByteArrayLiteral("rem Quelmar-Skript: ein Befehl je Zeile.\n"
-                             "rem play 1 /pfad/zu/presets.qlm   spielt Speicher 1 der Datei\n"
-                             "rem delay 2,5                     wartet 2,5 Sekunden\n"
-                             "rem pause Text                    wartet auf OK\n"
-                             "end\n");
+    // Plain ASCII in both languages, so the file reads the same in every code page.
+    return QCoreApplication::translate("ScriptEditorLauncher",
+                                       "rem Quelmar-Skript: ein Befehl je Zeile.\n"
+                                       "rem play 1 /pfad/zu/presets.qlm   spielt Speicher 1 der "
+                                       "Datei\n"
+                                       "rem delay 2,5                     wartet 2,5 Sekunden\n"
+                                       "rem pause Text                    wartet auf OK\n"
+                                       "end\n")
+        .toLatin1();
 }
 
 bool ScriptEditorLauncher::open(QWidget* parent) const {
@@ -44,7 +47,8 @@ bool ScriptEditorLauncher::open(QWidget* parent) const {
     FileDialogRequest request;
     request.mode = FileDialogMode::Save;
     request.title = resText(ResId::TitleEditScriptFile);
-    request.filter = QStringLiteral("QLM Script (*.qls);;All Files (*)");
+    request.filter =
+        QCoreApplication::translate("TfrmGenerator", "QLM-Skript (*.qls);;Alle Dateien (*)");
     request.defaultExtension = QStringLiteral("qls");
     request.parent = parent;
     request.confirmOverwrite = false;
@@ -72,6 +76,7 @@ bool ScriptEditorLauncher::open(QWidget* parent) const {
         }
     }
     if (!open_(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
-        return fail(QStringLiteral("Kein Programm für Textdateien gefunden."));
+        return fail(QCoreApplication::translate("ScriptEditorLauncher",
+                                                "Kein Programm für Textdateien gefunden."));
     return true;
 }

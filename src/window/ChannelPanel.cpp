@@ -35,13 +35,12 @@ ChannelPanel::ChannelPanel(Channel side, QWidget* window) : channel(side) {
     tick->setEnabled(false);
     bandLimited = makeControl<QCheckBox>(boxAll, name("BandLimitedLeft", "BandLimitedRight"),
                                          "Band-limited", QRect(112, 21, 98, 18));
-    bandLimited->setToolTip(
-        QStringLiteral("Only the harmonics below half the sampling rate: no aliasing"));
+    bandLimited->setToolTip(tr("Nur die Obertöne unter der halben Abtastrate: kein Aliasing"));
     bandLimited->hide();
     copyMenu = new QMenu(boxAll);
     copyMenu->setObjectName(name("mnuCopyRtoL", "mnuCopyLtoR"));
-    copyFromOther = copyMenu->addAction("&Use Settings from " +
-                                        QString(isLeft() ? "Right" : "Left") + " Channel");
+    copyFromOther = copyMenu->addAction(isLeft() ? tr("Einstellungen vom &rechten Kanal")
+                                                 : tr("Einstellungen vom &linken Kanal"));
     copyFromOther->setObjectName(
         name("CopySettingsfromrightChannel1", "CopySettingsfromleftChannel1"));
 
@@ -58,7 +57,7 @@ void ChannelPanel::createFrequencyGroup() {
     auto* box = boxFrequency;
     constant = makeControl<QRadioButton>(box, name("chkConstantLeft", "chkConstantRight"),
                                          "Constant", QRect(10, 20, 90, 22));
-    sweep = makeControl<QRadioButton>(box, name("chkSweepLeft", "chkSweepRight"), "Sweep",
+    sweep = makeControl<QRadioButton>(box, name("chkSweepLeft", "chkSweepRight"), tr("Sweep"),
                                       QRect(104, 20, 90, 22));
     constant->setChecked(true);
     freqFrom = makeControl<QLabel>(box, name("lblFreqFromLeft", "lblFreqFromRight"), "From",
@@ -84,7 +83,7 @@ void ChannelPanel::createFrequencyGroup() {
                                        QRect(142, 78, 26, 26));
     logarithmic = makeControl<QCheckBox>(box, name("LogarithmicLeft", "LogarithmicRight"),
                                          "Logarithmic", QRect(10, 106, 184, 20));
-    logarithmic->setToolTip(QStringLiteral("Logarithmic change in frequency"));
+    logarithmic->setToolTip(tr(LogarithmicHint));
     bidirectional = makeControl<QCheckBox>(box, name("BidirectionalLeft", "BidirectionalRight"),
                                            "Bi-directional", QRect(10, 126, 184, 20));
     showAll({logarithmic, bidirectional, semiUp, semiDown, minusOne, plusOne}, false);
@@ -103,14 +102,14 @@ void ChannelPanel::createNoiseAndMlsGroups() {
     cboCrestFactor->setCurrentIndex(0);
     grpNoise->hide();
 
-    grpMLS = makeControl<QGroupBox>(boxAll, name("grpMLSLeft", "grpMLSRight"), " MLS Parameters ",
-                                    place);
+    grpMLS = makeControl<QGroupBox>(boxAll, name("grpMLSLeft", "grpMLSRight"),
+                                    tr(" MLS-Parameter "), place);
     mlsLengthLabel = makeControl<QLabel>(grpMLS, name("lblMLSLengthLeft", "lblMLSLengthRight"),
-                                         "Length (bits)", QRect(10, 30, 96, 20));
+                                         tr("Länge (Bit)"), QRect(10, 30, 96, 20));
     txtMLSLength = makeControl<QLineEdit>(grpMLS, name("txtMLSLengthLeft", "txtMLSLengthRight"),
                                           "16", QRect(108, 28, 80, 24));
-    mlsSeedLabel = makeControl<QLabel>(grpMLS, name("lblMLSSeedLeft", "lblMLSSeedRight"), "Seed",
-                                       QRect(10, 62, 96, 20));
+    mlsSeedLabel = makeControl<QLabel>(grpMLS, name("lblMLSSeedLeft", "lblMLSSeedRight"),
+                                       tr("Startwert"), QRect(10, 62, 96, 20));
     txtMLSSeed = makeControl<QLineEdit>(grpMLS, name("txtMLSSeedLeft", "txtMLSSeedRight"),
                                         isLeft() ? "1" : "34757", QRect(108, 60, 80, 24));
     grpMLS->hide();
@@ -132,20 +131,22 @@ void ChannelPanel::createTwinToneGroup() {
     twinTone->view()->setMinimumWidth(330);
     // A row of the group: its caption, the edit (named for the value and the side) and a unit.
     const QString side = QString::fromLatin1(isLeft() ? "Left" : "Right");
-    const auto row = [&](int y, const char* caption, const char* value, const char* text,
+    const auto row = [&](int y, const QString& caption, const char* value, const char* text,
                          const char* unit, QLabel*& captionLabel, QLineEdit*& edit,
                          QLabel*& unitLabel) {
         const QString named = QString::fromLatin1(value);
-        captionLabel = makeControl<QLabel>(box, "lbl" + named + side, QString::fromLatin1(caption),
-                                           QRect(10, y + 2, 60, 20));
+        captionLabel =
+            makeControl<QLabel>(box, "lbl" + named + side, caption, QRect(10, y + 2, 60, 20));
         edit = makeControl<QLineEdit>(box, named + side, QString::fromLatin1(text),
                                       QRect(74, y, 80, 24));
         unitLabel = makeControl<QLabel>(box, "lbl" + named + "Unit" + side,
                                         QString::fromLatin1(unit), QRect(158, y + 2, 34, 20));
     };
-    row(72, "f1", "TwinToneF1", "60", "Hz", twinToneF1Label, twinToneF1, twinToneF1Unit);
-    row(98, "f2", "TwinToneF2", "7000", "Hz", twinToneF2Label, twinToneF2, twinToneF2Unit);
-    row(124, "Ratio", "TwinToneRatio", "4", ":1", twinToneRatioLabel, twinToneRatio,
+    row(72, QStringLiteral("f1"), "TwinToneF1", "60", "Hz", twinToneF1Label, twinToneF1,
+        twinToneF1Unit);
+    row(98, QStringLiteral("f2"), "TwinToneF2", "7000", "Hz", twinToneF2Label, twinToneF2,
+        twinToneF2Unit);
+    row(124, tr("Verhältnis"), "TwinToneRatio", "4", ":1", twinToneRatioLabel, twinToneRatio,
         twinToneRatioUnit);
     grpTwinTone->hide();
 }
@@ -178,8 +179,8 @@ void ChannelPanel::createModulationGroup() {
     boxAmpMod = makeControl<QGroupBox>(boxAll, name("boxAmpModLeft", "boxAmpModRight"),
                                        " Amplitude Modulation", QRect(10, 230, 200, 148));
     auto* box = boxAmpMod;
-    modulationOn = makeControl<QCheckBox>(box, name("ModulationOnLeft", "ModulationOnRight"), "On",
-                                          QRect(10, 20, 120, 20));
+    modulationOn = makeControl<QCheckBox>(box, name("ModulationOnLeft", "ModulationOnRight"),
+                                          tr("Ein"), QRect(10, 20, 120, 20));
     lblAMfunction = makeControl<QLabel>(box, name("lblAMfunctionLeft", "lblAMfunctionRight"),
                                         "Function", QRect(10, 46, 66, 20));
     modFunction = new PictureComboBox(PictureListMetrics{18, 2, 2}, box);
@@ -195,7 +196,7 @@ void ChannelPanel::createModulationGroup() {
                                       QRect(78, 96, 90, 24));
     depthUnit = makeControl<QLabel>(box, name("Label9", "Label3"), "%", QRect(172, 98, 20, 20));
     lblModPhase =
-        makeControl<QLabel>(box, name("Label14", "Label29"), "Phase", QRect(10, 124, 66, 20));
+        makeControl<QLabel>(box, name("Label14", "Label29"), tr("Phase"), QRect(10, 124, 66, 20));
     modPhase = makeControl<QLineEdit>(box, name("ModPhaseLeftEdit", "ModPhaseRightEdit"), "0",
                                       QRect(78, 122, 90, 24));
     for (QWidget* control : modulationControls()) {

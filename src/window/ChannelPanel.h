@@ -4,6 +4,7 @@
 #include "synthesis/SynthesisTypes.h"
 #endif
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -32,8 +33,14 @@ inline Channel otherChannel(Channel channel) {
 // control; each control's object name is the program's name for it on this side (for example
 // fInit is "fInitLeft" or "fInitRight"), so other code finds a control by that name.
 class ChannelPanel {
+    Q_DECLARE_TR_FUNCTIONS(ChannelPanel)
+
 public:
     ChannelPanel(Channel channel, QWidget* window);
+
+    // The hint of the logarithmic box, which the box loses while it selects a pulse's polarity.
+    static constexpr const char* LogarithmicHint =
+        QT_TRANSLATE_NOOP("ChannelPanel", "Logarithmische Änderung der Frequenz");
 
     const Channel channel;
     bool isLeft() const { return channel == Channel::Left; }

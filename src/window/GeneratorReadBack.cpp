@@ -2,6 +2,7 @@
 
 #include "audio/TAudioOut.h"
 #include "model/Parameters.h"
+#include "window/TfrmAbout.h"
 #include "window/TfrmGenerator.h"
 
 QVariantMap generatorReadBack(TfrmGenerator& generator) {
@@ -33,6 +34,7 @@ QVariantMap generatorReadBack(TfrmGenerator& generator) {
     values.insert(ReadBackPaused, generator.AudioOut1->Paused());
     values.insert(ReadBackDropouts, generator.dropouts());
     values.insert(ReadBackPresetsChanged, generator.presetsChanged());
+    values.insert(ReadBackLanguage, TfrmAbout::languageName());
     // Counters of the output's health (dropouts, late buffers) belong here, each under a name
     // of its own, once the streaming component keeps them.
     return values;

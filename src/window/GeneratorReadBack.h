@@ -15,6 +15,9 @@ inline const QString ReadBackPlaying = QStringLiteral("Playing"); // the window 
 inline const QString ReadBackPaused = QStringLiteral("Paused");   // the output is held in pause
 // Gaps in the sound of the current or last run, as "Aussetzer: N" shows them.
 inline const QString ReadBackDropouts = QStringLiteral("Dropouts");
+// The language the windows speak, by its name as the About window shows it ("Deutsch",
+// "English").
+inline const QString ReadBackLanguage = QStringLiteral("Language");
 // The memories differ from the last preset file loaded or saved (a quit asks about them).
 inline const QString ReadBackPresetsChanged = QStringLiteral("PresetsChanged");
 

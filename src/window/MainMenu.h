@@ -1,7 +1,8 @@
 #pragma once
 
 // The generator window's main menu as one table: each row is a menu, a separator or an entry
-// with its program name, built-in caption, shown caption, shortcut and handler. One loop builds
+// with its program name, built-in caption, shown caption, shortcut and handler. The shown
+// caption is German; the English interface shows its translation, which is the built-in one. One loop builds
 // the menu bar from it, so a new entry is one row.
 
 #include <QObject>
@@ -15,7 +16,7 @@ struct MainMenuRow {
     const char* menu;                 // the menu the row belongs to ("File1")
     const char* name;                 // the entry's name; a row naming its own menu opens it
     const char* builtIn;              // caption of the window definition; "-" for a separator
-    const char* shown;                // caption shown after creation; nullptr: the built-in one
+    const char* shown;                // the German caption, translated when shown; nullptr: none
     const char* shortcut;             // portable key text ("Ctrl+X", "F9"); nullptr for none
     void (TfrmGenerator::*handler)(); // nullptr for menus and separators
     bool hidden = false;              // not shown in its menu; its shortcut still works

@@ -2,6 +2,7 @@
 
 #include "audio/TAudioOut.h"
 #include "storage/ExamplePresets.h"
+#include "storage/InterfaceTranslation.h"
 #include "storage/ProgramFolder.h"
 #include "storage/ResourceText.h"
 #include "widgets/DialogService.h"
@@ -19,71 +20,106 @@
 
 namespace {
 
-const char* const StartText =
-    "This test will check the performance and compatibility of your computer. Its test signals "
-    "replace the four memory presets and the current settings. Please set your loudspeaker "
-    "volume to a low but audible level. Press OK to start or cancel to abort.";
-const char* const MissingText =
-    "Preset file not found. Please re-install application before trying again.";
-const char* const FirstText =
-    "First test: Measuring the time it takes to generate a stereo 10 second tone at 44.1kHz "
-    "Sampling frequency (CD quality). If this is well under 10 seconds, your computer is fine "
-    "for CD quality signals.";
-const char* const TookText = "It took ";
-const char* const SlowText =
-    " seconds to generate a 10 second stereo CD quality signal. Your computer is not fast enough "
-    "to run tests at full stereo CD quality. Check the help files for possible improvements.";
-const char* const MarginalText =
-    " seconds to generate a 10 second stereo CD quality signal. Your computer is marginally fast "
-    "enough to run tests at full stereo CD quality. Check the help files for possible "
-    "improvements.";
-const char* const FastText = " seconds to generate a 10 second stereo CD quality signal. Your "
-                             "computer is fast enough to run tests at full stereo CD quality.";
-const char* const Mono22Text =
-    "Next test: A 5 second, 1kHz mono sine wave signal at 22050Hz sampling frequency. Please do "
-    "not touch any of the controls during play.";
-const char* const Mono44Text =
-    "Last test: A 5 second, 1kHz MONO sine wave signal at 44.1 kHz sampling frequency. Check if "
-    "your computer freezes or fails to respond during signal playback. Please try to move the "
-    "Quelmar window around on the desktop.";
-const char* const Stereo44Text =
-    "Next test: A 5 sec stereo wave at 44.1 kHz sampling rate. Check if your computer freezes or "
-    "fails to respond during signal playback. Please do not touch any of the controls during "
-    "play, but do try to move the Quelmar window on the desktop.";
-const char* const ModulatedText =
-    "Last test: A 5 second, 1kHz stereo MODULATED sine wave signal at 44.1 kHz sampling "
-    "frequency. Check if your computer freezes or fails to respond during signal playback. "
-    "Please try to move the Quelmar window around on the desktop.";
-const char* const HeardText = "Did you hear any tone at all?";
-const char* const FrozeText = "Did your computer stop to respond or freeze during playback?";
-const char* const SilentBefore = "If you did not hear anything, your sound card (";
-const char* const Silent22After =
-    ") cannot play 16 bit files at 22.05kHz. You could try other sampling rates.";
-const char* const Silent44MonoAfter = ") cannot play 16 bit mono files at 44.1kHz, which is very "
-                                      "unusual. You could try other sampling rates.";
-const char* const Silent44After = ") cannot play 16 bit files at 44.1kHz, which is very unusual. "
-                                  "You could try other sampling rates.";
-const char* const SlowMonoText = "Your computer might be too slow for 44.1 kHz sampling frequency. "
-                                 "The program will be set to 22.05kHz samplingrate";
-const char* const SlowStereoText =
-    "Your computer might be too slow for 44.1 kHz sampling frequency stereo signals. Please "
-    "choose a lower samplingrate in \"Compatibility settings\" when playing stereo signals";
-const char* const SlowModText =
-    "Your computer might be too slow for 44.1 kHz sampling frequency modulated stereo signals. "
-    "Please choose a lower samplingrate in \"Compatibility settings\" when playing modulated "
-    "stereo signals";
+// The texts are German; the English interface shows their translations (context
+// "PerformanceTest"). %1 is the time in seconds or the output device.
+const char* const StartText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Dieser Test prüft die Leistung und Kompatibilität Ihres Computers. Seine Testsignale "
+    "ersetzen die vier Speicher und die aktuellen Einstellungen. Bitte stellen Sie die "
+    "Lautstärke Ihrer Lautsprecher leise, aber hörbar ein. Drücken Sie OK zum Starten oder "
+    "Abbrechen zum Beenden.");
+const char* const MissingText = QT_TRANSLATE_NOOP(
+    "PerformanceTest", "Presetdatei nicht gefunden. Bitte installieren Sie das Programm neu, "
+                       "bevor Sie es noch einmal versuchen.");
+const char* const FirstText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Erster Test: Gemessen wird die Zeit, die das Erzeugen eines 10 Sekunden langen "
+    "Stereotons mit 44,1kHz Abtastrate (CD-Qualität) dauert. Liegt sie deutlich unter 10 "
+    "Sekunden, ist Ihr Computer für Signale in CD-Qualität geeignet.");
+const char* const SlowText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Das Erzeugen eines 10 Sekunden langen Stereosignals in CD-Qualität dauerte %1 Sekunden. "
+    "Ihr Computer ist nicht schnell genug für Tests in voller Stereo-CD-Qualität. Mögliche "
+    "Verbesserungen finden Sie in der Hilfe.");
+const char* const MarginalText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Das Erzeugen eines 10 Sekunden langen Stereosignals in CD-Qualität dauerte %1 Sekunden. "
+    "Ihr Computer ist knapp schnell genug für Tests in voller Stereo-CD-Qualität. Mögliche "
+    "Verbesserungen finden Sie in der Hilfe.");
+const char* const FastText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Das Erzeugen eines 10 Sekunden langen Stereosignals in CD-Qualität dauerte %1 Sekunden. "
+    "Ihr Computer ist schnell genug für Tests in voller Stereo-CD-Qualität.");
+const char* const Mono22Text = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Nächster Test: Ein 5 Sekunden langer Sinuston von 1kHz in Mono mit 22050Hz Abtastrate. "
+    "Bitte berühren Sie während der Wiedergabe keines der Bedienelemente.");
+const char* const Mono44Text = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Letzter Test: Ein 5 Sekunden langer Sinuston von 1kHz in MONO mit 44,1 kHz Abtastrate. "
+    "Achten Sie darauf, ob Ihr Computer während der Wiedergabe einfriert oder nicht mehr "
+    "reagiert. Bitte versuchen Sie, das Quelmar-Fenster auf dem Bildschirm zu verschieben.");
+const char* const Stereo44Text = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Nächster Test: Ein 5 Sekunden langes Stereosignal mit 44,1 kHz Abtastrate. Achten Sie "
+    "darauf, ob Ihr Computer während der Wiedergabe einfriert oder nicht mehr reagiert. Bitte "
+    "berühren Sie während der Wiedergabe keines der Bedienelemente, versuchen Sie aber, das "
+    "Quelmar-Fenster auf dem Bildschirm zu verschieben.");
+const char* const ModulatedText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Letzter Test: Ein 5 Sekunden langer MODULIERTER Sinuston von 1kHz in Stereo mit 44,1 kHz "
+    "Abtastrate. Achten Sie darauf, ob Ihr Computer während der Wiedergabe einfriert oder "
+    "nicht mehr reagiert. Bitte versuchen Sie, das Quelmar-Fenster auf dem Bildschirm zu "
+    "verschieben.");
+const char* const HeardText =
+    QT_TRANSLATE_NOOP("PerformanceTest", "Haben Sie überhaupt einen Ton gehört?");
+const char* const FrozeText = QT_TRANSLATE_NOOP(
+    "PerformanceTest", "Hat Ihr Computer während der Wiedergabe nicht mehr reagiert oder ist "
+                       "er eingefroren?");
+const char* const Silent22Text = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Wenn Sie nichts gehört haben, kann Ihre Soundkarte (%1) keine 16-Bit-Dateien mit "
+    "22,05kHz abspielen. Sie können andere Abtastraten versuchen.");
+const char* const Silent44MonoText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Wenn Sie nichts gehört haben, kann Ihre Soundkarte (%1) keine 16-Bit-Monodateien mit "
+    "44,1kHz abspielen, was sehr ungewöhnlich ist. Sie können andere Abtastraten versuchen.");
+const char* const Silent44Text = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Wenn Sie nichts gehört haben, kann Ihre Soundkarte (%1) keine 16-Bit-Dateien mit "
+    "44,1kHz abspielen, was sehr ungewöhnlich ist. Sie können andere Abtastraten versuchen.");
+const char* const SlowMonoText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Ihr Computer ist möglicherweise zu langsam für 44,1 kHz Abtastrate. Das Programm wird auf "
+    "22,05kHz Abtastrate eingestellt");
+const char* const SlowStereoText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Ihr Computer ist möglicherweise zu langsam für Stereosignale mit 44,1 kHz Abtastrate. "
+    "Bitte wählen Sie in den \"Soundkarteneinstellungen\" eine niedrigere Abtastrate, wenn Sie "
+    "Stereosignale abspielen");
+const char* const SlowModText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Ihr Computer ist möglicherweise zu langsam für modulierte Stereosignale mit 44,1 kHz "
+    "Abtastrate. Bitte wählen Sie in den \"Soundkarteneinstellungen\" eine niedrigere "
+    "Abtastrate, wenn Sie modulierte Stereosignale abspielen");
 // Step number, step name, number of gaps.
-const char* const GapsText =
-    "Test step %1 (%2) is not passed: the sound had %3 dropout(s), gaps where the sound card did "
-    "not get its data in time. Your computer or sound card cannot play this signal without gaps "
-    "at these settings. Check the help files for possible improvements.";
-const char* const Mono22Step = "1 kHz mono sine at 22.05 kHz";
-const char* const Mono44Step = "1 kHz mono sine at 44.1 kHz";
-const char* const Stereo44Step = "stereo wave at 44.1 kHz";
-const char* const ModulatedStep = "modulated stereo sine at 44.1 kHz";
-const char* const DoneText =
-    "Congratulations, your computer can handle the most complex signal generation at CD quality "
-    "and is perfectly suitable for use with this program.";
+const char* const GapsText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Testschritt %1 (%2) ist nicht bestanden: Der Ton hatte %3 Aussetzer, Lücken, in denen die "
+    "Soundkarte ihre Daten nicht rechtzeitig bekam. Ihr Computer oder Ihre Soundkarte kann "
+    "dieses Signal mit diesen Einstellungen nicht ohne Lücken abspielen. Mögliche "
+    "Verbesserungen finden Sie in der Hilfe.");
+const char* const Mono22Step =
+    QT_TRANSLATE_NOOP("PerformanceTest", "1 kHz Sinus in Mono mit 22,05 kHz");
+const char* const Mono44Step =
+    QT_TRANSLATE_NOOP("PerformanceTest", "1 kHz Sinus in Mono mit 44,1 kHz");
+const char* const Stereo44Step = QT_TRANSLATE_NOOP("PerformanceTest", "Stereosignal mit 44,1 kHz");
+const char* const ModulatedStep =
+    QT_TRANSLATE_NOOP("PerformanceTest", "modulierter Stereo-Sinus mit 44,1 kHz");
+const char* const DoneText = QT_TRANSLATE_NOOP(
+    "PerformanceTest",
+    "Herzlichen Glückwunsch, Ihr Computer bewältigt die aufwendigste Signalerzeugung in "
+    "CD-Qualität und ist für dieses Programm bestens geeignet.");
 
 constexpr int CdRate = 44100;
 constexpr int HalfCdRate = 22050;
@@ -93,8 +129,8 @@ constexpr int StereoMemory = 2;
 constexpr int ModulatedMemory = 3;
 constexpr int TimingMemory = 4;
 
-QString text(const char* latin1) {
-    return QString::fromLatin1(latin1);
+QString text(const char* german) {
+    return QCoreApplication::translate("PerformanceTest", german);
 }
 
 } // namespace
@@ -103,8 +139,8 @@ PerformanceTest::Setup PerformanceTest::standardSetup() {
     Setup setup;
     setup.presetFile =
         QDir(programDataFolder())
-            .filePath(QString::fromUtf8(quelmar::kCompatibilityTestFileName.data(),
-                                        qsizetype(quelmar::kCompatibilityTestFileName.size())));
+            .filePath(QString::fromUtf8(
+                quelmar::compatibilityTestFileName(currentInterfaceLanguage()).data()));
 #ifdef Q_OS_WIN
     setup.nullDevice = QStringLiteral("NUL");
 #else
@@ -221,11 +257,11 @@ void PerformanceTest::run() {
     const std::int64_t elapsed = timeRendering();
     const QString seconds = userGeneralText(double(elapsed) / 1000.0);
     if (elapsed > SlowMs)
-        note(text(TookText) + seconds + text(SlowText));
+        note(text(SlowText).arg(seconds));
     else if (elapsed > MarginalMs)
-        note(text(TookText) + seconds + text(MarginalText));
+        note(text(MarginalText).arg(seconds));
     else
-        note(text(TookText) + seconds + text(FastText));
+        note(text(FastText).arg(seconds));
     if (elapsed > SlowMs)
         monoBranch(rememberedRate);
     else if (elapsed < SlowMs)
@@ -242,7 +278,7 @@ void PerformanceTest::monoBranch(int rememberedRate) {
     if (!playTestSignal(2, Mono22Step))
         return;
     if (!ask(text(HeardText)))
-        note(text(SilentBefore) + deviceName() + text(Silent22After));
+        note(text(Silent22Text).arg(deviceName()));
     applyRate(CdRate);
     if (!confirm(text(Mono44Text))) {
         applyRateIndex(rememberedRate);
@@ -251,7 +287,7 @@ void PerformanceTest::monoBranch(int rememberedRate) {
     if (!playTestSignal(3, Mono44Step))
         return;
     if (!ask(text(HeardText))) {
-        note(text(SilentBefore) + deviceName() + text(Silent44MonoAfter));
+        note(text(Silent44MonoText).arg(deviceName()));
     } else if (ask(text(FrozeText))) {
         note(text(SlowMonoText));
         applyRate(HalfCdRate);
@@ -265,7 +301,7 @@ void PerformanceTest::stereoBranch() {
     if (!playTestSignal(2, Stereo44Step))
         return;
     if (!ask(text(HeardText))) {
-        note(text(SilentBefore) + deviceName() + text(Silent44After));
+        note(text(Silent44Text).arg(deviceName()));
     } else if (ask(text(FrozeText))) {
         note(text(SlowStereoText));
         applyRate(HalfCdRate);

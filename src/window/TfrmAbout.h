@@ -14,7 +14,12 @@ public:
 
     static constexpr const char* HomePage = "https://harwick.example/";
 
+    // The name of the language the windows speak ("Deutsch", "English"): the translation of the
+    // German name, so it names the language the installed translation really speaks.
+    static QString languageName();
+
     QLabel* lblProductName;
     QLabel* lblVersion;
+    QLabel* lblLanguage; // the language the windows speak
     QLabel* lblHomePage;
 };

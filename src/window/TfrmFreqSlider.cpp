@@ -76,9 +76,9 @@ TfrmFreqSlider::TfrmFreqSlider(TfrmGenerator& generator)
     FreqSliderLeft = makeTrackBar(this, "FreqSliderLeft", 24);
     Label2 = makeControl<QLabel>(this, "Label2", "Right channel", QRect(8, 56, 200, 18));
     FreqSliderRight = makeTrackBar(this, "FreqSliderRight", 74);
-    Label5 = makeControl<QLabel>(this, "Label5", "Lower Frequency", QRect(8, 108, 120, 18));
+    Label5 = makeControl<QLabel>(this, "Label5", tr("Untere Frequenz"), QRect(8, 108, 120, 18));
     MinFreqEdit = makeControl<QLineEdit>(this, "MinFreqEdit", "2", QRect(8, 126, 80, 24));
-    lblUpper = makeControl<QLabel>(this, "lblUpper", "Upper Frequency", QRect(0, 108, 120, 18));
+    lblUpper = makeControl<QLabel>(this, "lblUpper", tr("Obere Frequenz"), QRect(0, 108, 120, 18));
     MaxFreqEdit = makeControl<QLineEdit>(this, "MaxFreqEdit", {}, QRect(0, 126, 80, 24));
     Label3 =
         makeControl<QLabel>(this, "Label3", "Round to nearest multiple of", QRect(8, 164, 200, 18));
@@ -88,11 +88,11 @@ TfrmFreqSlider::TfrmFreqSlider(TfrmGenerator& generator)
     updateTicks();
 
     // Run-time texts. The rounding line is laid out for them, so the German words fit.
-    setWindowTitle(QStringLiteral("Frequenzregler"));
-    Label1->setText(QStringLiteral("Mono/Linker Kanal"));
-    Label2->setText(QStringLiteral("Rechter Kanal"));
-    Label3->setText(QStringLiteral("Auf nächstes Vielfaches von"));
-    Label4->setText(QStringLiteral("Hertz runden."));
+    setWindowTitle(tr("Frequenzregler"));
+    Label1->setText(tr("Mono/Linker Kanal"));
+    Label2->setText(tr("Rechter Kanal"));
+    Label3->setText(tr("Auf nächstes Vielfaches von"));
+    Label4->setText(tr("Hertz runden."));
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, lblUpper})
         label->resize(label->sizeHint().width(), label->height());
     txtRound->move(Label3->geometry().right() + 6, txtRound->y());

@@ -66,7 +66,7 @@ TfrmFrequencyDisplay::TfrmFrequencyDisplay(TfrmGenerator& generator)
     digits.setFixedPitch(true);
     lblDisplay->setFont(digits);
 
-    setWindowTitle(QStringLiteral("Frequency"));
+    setWindowTitle(tr("Frequenz"));
     resize(6 * BuiltHeight, BuiltHeight);
     // Creation: the run-time caption and the screen as the widest the display may grow.
     setWindowTitle(resText(ResId::CaptionFrequency));

@@ -157,7 +157,7 @@ void TfrmGenerator::createDurationAndPresets(QWidget* area) {
         auto* button = new ElidedButton("Memory " + number, GroupBox7);
         button->setObjectName("Memory" + number);
         button->setGeometry(10 + i * 104, 28, 98, 40);
-        button->setHint("Recall Stored Preset (Right-click to Store)");
+        button->setHint(tr("Gespeichertes Preset laden (Rechtsklick zum Speichern)"));
         Memory[i] = button;
         auto* menu = new QMenu(button);
         menu->setObjectName("PopupMenu" + number);
@@ -172,7 +172,7 @@ void TfrmGenerator::createDurationAndPresets(QWidget* area) {
 void TfrmGenerator::createSwitches(QWidget* area) {
     btnON = makeControl<QPushButton>(area, "btnON", "ON", QRect(8, 552, 90, 42));
     btnOFF = makeControl<QPushButton>(area, "btnOFF", "OFF", QRect(104, 552, 90, 42));
-    btnPause = makeControl<QPushButton>(area, "btnPause", "Pause", QRect(200, 552, 90, 42));
+    btnPause = makeControl<QPushButton>(area, "btnPause", tr("Pause"), QRect(200, 552, 90, 42));
     chkSync =
         makeControl<QCheckBox>(area, "chkSync", "Sync all Generators", QRect(300, 550, 170, 22));
     lblFS = makeControl<QLabel>(area, "lblFS", {}, QRect(474, 552, 108, 18));
@@ -247,8 +247,9 @@ struct CaptionRow {
     ResId text;
 };
 
-// Captions that window creation replaces with resource texts. Everything else keeps its
-// built-in English text, as do all hints.
+// Captions that window creation replaces with resource texts (translated like every other
+// text). The built-in captions of these controls are never seen; every other control is built
+// with its translated caption.
 constexpr CaptionRow Captions[] = {
     {"btnON", ResId::CaptionOn},
     {"btnOFF", ResId::CaptionOff},
@@ -280,8 +281,11 @@ constexpr CaptionRow Captions[] = {
     {"boxAmpModLeft", ResId::CaptionAmplitudeModulation},
     {"boxAmpModRight", ResId::CaptionAmplitudeModulation},
     {"lblAMperiodLeft", ResId::CaptionPeriod},
+    {"lblAMperiodRight", ResId::CaptionPeriod},
     {"Label13", ResId::CaptionDepth},
+    {"Label27", ResId::CaptionDepth},
     {"lblAMfunctionLeft", ResId::CaptionFunction},
+    {"lblAMfunctionRight", ResId::CaptionFunction},
     {"lblPeakRMSratioL", ResId::CaptionCrestFactor},
     {"lblPeakRMSratioR", ResId::CaptionCrestFactor},
     {"grpNoiseL", ResId::CaptionNoiseParameters},
@@ -295,8 +299,8 @@ constexpr CaptionRow Captions[] = {
     {"BandLimitedLeft", ResId::CaptionBandLimited},
     {"BandLimitedRight", ResId::CaptionBandLimited},
     {"Loop", ResId::CaptionRepeat},
-    {"Lefttick", ResId::CaptionOn},
-    {"RightTick", ResId::CaptionOn},
+    {"Lefttick", ResId::CaptionChannelOn},
+    {"RightTick", ResId::CaptionChannelOn},
     {"chkAsLeft", ResId::CaptionSameAsLeft},
     {"CopySettingsfromleftChannel1", ResId::CaptionCopyFromLeft},
     {"CopySettingsfromrightChannel1", ResId::CaptionCopyFromRight},

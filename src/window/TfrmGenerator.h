@@ -393,7 +393,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    static constexpr const char* LogarithmicHint = "Logarithmic change in frequency";
     // The sampling rate in force: the output settings' once attached.
     int samplingRate() const;
     double nyquist() const;

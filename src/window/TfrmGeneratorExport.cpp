@@ -94,7 +94,7 @@ void TfrmGenerator::SaveWaveFile1Click() {
     StopAtOnce();
     PrepareSignal();
     const QString fileName = dialogs().askFileName(
-        {FileDialogMode::Save, dialogTitles.SaveDialog1, QStringLiteral("WAVE file (*.wav)"),
+        {FileDialogMode::Save, dialogTitles.SaveDialog1, tr("Wave-Datei (*.wav)"),
          QStringLiteral("wav"), filedialogfolders::savePath(proposedWaveFileName()), this});
     filedialogfolders::rememberSaved(fileName);
     if (!fileName.isEmpty())
@@ -176,7 +176,7 @@ quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
                                options.metadata ? &metadata : nullptr);
     if (result.status == Status::Failed) {
         dialogs().error(resText(ResId::ProductName),
-                        QStringLiteral("File Access Error, cannot write file.") +
+                        tr("Fehler beim Dateizugriff, die Datei kann nicht geschrieben werden.") +
                             QStringLiteral("\n") + QString::fromStdString(result.message));
     } else if (result.status == Status::Refused) {
         dialogs().error(resText(ResId::ProductName), QString::fromStdString(result.message));

@@ -45,7 +45,7 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
     showAll({p.constant, p.sweep, p.fInit, p.hzFrom, p.plusOne, p.minusOne, p.semiUp, p.semiDown},
             true);
     p.logarithmic->setText(resText(ResId::CaptionLogarithmic));
-    p.logarithmic->setToolTip(LogarithmicHint);
+    p.logarithmic->setToolTip(ChannelPanel::tr(ChannelPanel::LogarithmicHint));
     constantSweepLayout(channel);
     showAll({p.grpNoise, p.grpMLS, p.grpTwinTone}, false);
     const auto wave = static_cast<WaveFunction>(p.waveForm->currentIndex());

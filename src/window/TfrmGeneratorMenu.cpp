@@ -150,7 +150,7 @@ void TfrmGenerator::RunScript1Click() {
     AudioOut1->StopAtOnce();
     FileDialogRequest request;
     request.title = dialogTitles.OpenDialog2;
-    request.filter = QStringLiteral("QLM Script (*.qls);;All Files (*)");
+    request.filter = tr("QLM-Skript (*.qls);;Alle Dateien (*)");
     request.initialPath = filedialogfolders::openFolder();
     request.parent = this;
     const QString fileName = dialogs().askFileName(request);

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,9 +131,26 @@ void TfrmGenerator::PresetRecallAutostart1Click() {
 
 namespace {
 
-void showPresetMessage(const std::string& text) {
-    dialogs().showMessage({MessageIcon::None, QStringLiteral("Quelmar"),
-                           QString::fromStdString(text), ButtonsOk, nullptr});
+// A message of the preset files in the language of the windows.
+QString shownText(const quelmar::PresetFileMessage& message) {
+    const QString text = QCoreApplication::translate("PresetFile", message.text);
+    const auto argument = [&message](std::size_t i) {
+        return QString::fromStdString(message.arguments[i]);
+    };
+    // Filled at once: a path holding "%2" must not take the next argument.
+    switch (message.arguments.size()) {
+    case 0:
+        return text;
+    case 1:
+        return text.arg(argument(0));
+    default:
+        return text.arg(argument(0), argument(1));
+    }
+}
+
+void showPresetMessage(const quelmar::PresetFileMessage& message) {
+    dialogs().showMessage(
+        {MessageIcon::None, QStringLiteral("Quelmar"), shownText(message), ButtonsOk, nullptr});
 }
 
 } // namespace
@@ -146,16 +164,16 @@ PresetFileContents::Kind TfrmGenerator::LoadSettings(const QString& fileName) {
         showMemoryNames();
         break;
     case Kind::Old:
-        showPresetMessage(contents.message);
+        showPresetMessage(contents.shown);
         model_.takePresetFile(contents);
         showMemoryNames();
         break;
     case Kind::Obsolete:
-        showPresetMessage(contents.message);
+        showPresetMessage(contents.shown);
         break;
     case Kind::Truncated:
     case Kind::Unreadable:
-        dialogs().error(QStringLiteral("Quelmar"), QString::fromStdString(contents.message));
+        dialogs().error(QStringLiteral("Quelmar"), shownText(contents.shown));
         break;
     case Kind::Foreign:
         break;
@@ -198,7 +216,7 @@ bool TfrmGenerator::savePresetFileAsked() {
     const quelmar::PresetFileSaveResult result =
         quelmar::writePresetFile(fileName.toStdString(), memoryBank());
     if (!result.ok()) {
-        dialogs().error(QStringLiteral("Quelmar"), QString::fromStdString(result.error));
+        dialogs().error(QStringLiteral("Quelmar"), shownText(result.shown));
         return false;
     }
     model_.setPresetsChanged(false);

@@ -50,10 +50,10 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
 
-    grpSignalData = new QGroupBox(QStringLiteral(" Signal Data "), this);
+    grpSignalData = new QGroupBox(tr(" Signaldaten "), this);
     lblFs = new QLabel(QStringLiteral("Sampling Rate [Hz]"), grpSignalData);
     cboFsList = numberList(OutputSettings::SamplingRates, grpSignalData);
-    lblQuant = new QLabel(QStringLiteral("Quantisation"), grpSignalData);
+    lblQuant = new QLabel(tr("Quantisierung"), grpSignalData);
     cboQuant = new QComboBox(grpSignalData);
     cboQuant->addItems(OutputSettings::quantisationTexts());
     cboQuant->setCurrentIndex(-1);
@@ -62,9 +62,9 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     signalLayout->addWidget(cboFsList, 1, 0, 1, 2);
     signalLayout->addWidget(lblQuant, 2, 0, 1, 2);
     signalLayout->addWidget(cboQuant, 3, 0);
-    signalLayout->addWidget(new QLabel(QStringLiteral("bits"), grpSignalData), 3, 1);
+    signalLayout->addWidget(new QLabel(tr("Bit"), grpSignalData), 3, 1);
 
-    grpBuffer = new QGroupBox(QStringLiteral("Buffer Settings "), this);
+    grpBuffer = new QGroupBox(tr("Puffereinstellungen "), this);
     lblBufferSize = new QLabel(QStringLiteral("Buffer Size:"), grpBuffer);
     cboBufferSize = numberList(OutputSettings::BufferSizes, grpBuffer);
     lblBuffers = new QLabel(QStringLiteral("Buffers:"), grpBuffer);
@@ -74,39 +74,39 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
                        static_cast<QWidget*>(lblBuffers), static_cast<QWidget*>(cboBuffers)})
         bufferLayout->addWidget(w);
 
-    grpCalibration = new QGroupBox(QStringLiteral("Hardware Calibration "), this);
+    grpCalibration = new QGroupBox(tr("Hardware-Kalibrierung "), this);
     txtCorrectionFactor = new QLineEdit(QStringLiteral("0"), grpCalibration);
     txtCorrectionFactor->setToolTip(
-        QStringLiteral("Enter a correction factor as percentage of the frequency"));
+        tr("Geben Sie einen Korrekturfaktor als Prozentsatz der Frequenz ein"));
     cboCorrectionUnits = new QComboBox(grpCalibration);
     cboCorrectionUnits->addItems(OutputSettings::correctionUnitTexts());
     cboCorrectionUnits->setCurrentIndex(0);
-    Label7 = new QLabel(QStringLiteral("Click here for more information on cent"), grpCalibration);
+    Label7 = new QLabel(tr("Hier klicken für mehr Informationen zum Cent"), grpCalibration);
     Label7->setCursor(Qt::PointingHandCursor);
     auto* calibrationLayout = new QGridLayout(grpCalibration);
-    calibrationLayout->addWidget(
-        new QLabel(QStringLiteral("Frequency Correction Factor"), grpCalibration), 0, 0, 1, 2);
+    calibrationLayout->addWidget(new QLabel(tr("Frequenzkorrekturfaktor"), grpCalibration), 0, 0, 1,
+                                 2);
     calibrationLayout->addWidget(txtCorrectionFactor, 1, 0);
     calibrationLayout->addWidget(cboCorrectionUnits, 1, 1);
     calibrationLayout->addWidget(Label7, 2, 0, 1, 2);
 
     // The port of the network remote control, which is off unless switched on here or on the
     // command line.
-    grpNetwork = new QGroupBox(QStringLiteral("Network Settings "), this);
+    grpNetwork = new QGroupBox(tr("Netzwerkeinstellungen "), this);
     chkRemoteControl = new QCheckBox(tr("Fernsteuerung über das Netzwerk (SCPI)"), grpNetwork);
     txtPort = new QLineEdit(QStringLiteral("1193"), grpNetwork);
     txtPort->setMaxLength(5);
     auto* networkLayout = new QHBoxLayout(grpNetwork);
     networkLayout->addWidget(chkRemoteControl);
-    networkLayout->addWidget(new QLabel(QStringLiteral("Port"), grpNetwork));
+    networkLayout->addWidget(new QLabel(tr("Port"), grpNetwork));
     networkLayout->addWidget(txtPort);
 
     // The screen-saver switch: stored, applied while the output plays, and shown below the groups.
-    chkDisableSS = new QCheckBox(QStringLiteral("Disable Screensaver when active"), this);
+    chkDisableSS = new QCheckBox(tr("Bildschirmschoner während der Ausgabe abschalten"), this);
     chkDisableSS->setChecked(true);
 
     HelpButton = plainButton(QStringLiteral("Help"), this);
-    Button1 = plainButton(QStringLiteral("Close"), this);
+    Button1 = plainButton(tr("Schließen"), this);
 
     auto* groups = new QGridLayout;
     groups->addWidget(grpSignalData, 0, 0);

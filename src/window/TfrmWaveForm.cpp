@@ -113,7 +113,7 @@ TfrmWaveForm::TfrmWaveForm(TfrmGenerator& generator)
     // Its menu entry's shortcut also closes it again while it has the focus.
     if (QAction* entry = generator.menuEntry("WaveformDisplay1"))
         addAction(entry);
-    setWindowTitle(QStringLiteral("WaveForm"));
+    setWindowTitle(tr("Wellenform"));
     setFixedSize(460, 447);
     // Where no window manager places it, it opens in the middle of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

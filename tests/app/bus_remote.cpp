@@ -216,6 +216,29 @@ TEST(SendOption, ReachesNoneOneOrAllGenerators) {
         EXPECT_TRUE(GeneratorProcesses::waitPlaying(pid, false)) << pid;
 }
 
+// The real program picks the language of its windows from the message locale, and --lang
+// overrides it for one run; the read-back names the language as the About window does.
+TEST(RemoteControl, TheWindowsSpeakTheLanguageOfTheLocaleOrOfLang) {
+    struct Case {
+        QStringList environment;
+        QStringList options;
+        const char* language;
+    };
+    const Case cases[] = {
+        {{"LC_ALL=C"}, {}, "Deutsch"},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, {}, "Deutsch"},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8"}, {}, "English"},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, {"--lang", "en"}, "English"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.environment + c.options).join(' ').toStdString());
+        GeneratorProcesses generators;
+        const qint64 pid = generators.start(QStringLiteral("offscreen"), c.environment, c.options);
+        ASSERT_NE(pid, 0);
+        EXPECT_EQ(GeneratorProcesses::state(pid).value("Language").toString(), c.language);
+    }
+}
+
 } // namespace
 
 #include "bus_remote.moc"

@@ -29,6 +29,8 @@ share/metainfo/org.harwick.Quelmar.metainfo.xml
 share/mime/packages/quelmar.xml
 share/quelmar/Beispiele.qlm
 share/quelmar/Compatibility Test.qlm
+share/quelmar/Examples.qlm
+share/quelmar/Performance Test.qlm
 LIST
 )
 help_pages=$(cd "$build/bin/help" && find . -type f | sed 's|^\./|share/quelmar/help/|')
@@ -39,6 +41,7 @@ if [ "$installed" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$installed")
 fi
 [ -f "$prefix/share/quelmar/help/QLM_de/topic1.html" ] || fail "no help pages under share/quelmar/help/QLM_de"
+[ -f "$prefix/share/quelmar/help/QLM_en/topic1.html" ] || fail "no help pages under share/quelmar/help/QLM_en"
 
 # The installed program, on an empty settings folder, without a display or a sound card.
 export XDG_CONFIG_HOME=$root/config QT_QPA_PLATFORM=offscreen QUELMAR_AUDIO=null

@@ -1,7 +1,7 @@
 // Start-up: the command-line rules, the start-up picture's fade and wait, and the windows the
 // start-up creates.
 #include "app/CommandLine.h"
-#include "app/QtTranslation.h"
+#include "storage/InterfaceTranslation.h"
 #include "app/Startup.h"
 #include "app/TfrmStartSplash.h"
 #include "support/ScriptedDialogService.h"
@@ -171,11 +171,18 @@ TEST(CommandLineTexts, HelpAndVersionNameTheProgram) {
         EXPECT_LE(line.size(), 80) << line.toStdString();
 }
 
-TEST(QtTranslation, StandardDialogsSpeakGermanBesideTheProgramsMessages) {
-    ASSERT_TRUE(installQtGermanTranslation(*QCoreApplication::instance()))
+TEST(QtTranslation, StandardDialogsSpeakTheLanguageOfTheProgramsMessages) {
+    auto& app = *QCoreApplication::instance();
+    ASSERT_TRUE(installInterfaceTranslation(app, quelmar::InterfaceLanguage::German))
         << "Qt's German translation is not installed (qt6-translations-l10n)";
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "Datei&name:");
+    EXPECT_EQ(resText(ResId::CaptionOff), "AUS");
+
+    ASSERT_TRUE(installInterfaceTranslation(app, quelmar::InterfaceLanguage::English));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    EXPECT_EQ(resText(ResId::CaptionOff), "OFF");
+    ASSERT_TRUE(installInterfaceTranslation(app, quelmar::InterfaceLanguage::German));
 }
 
 // ---- the start-up picture --------------------------------------------------------------------

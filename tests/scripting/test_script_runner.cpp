@@ -315,7 +315,8 @@ TEST_F(Scripts, AnObsoleteFileIsRefusedTheBankPlaysAndTheRunEndsAsFailed) {
     const auto result = run(play(1) + "play 2 " + old.fileName().toUtf8() + "\nend\n");
     EXPECT_EQ(result.ending, Ending::Failed);
     EXPECT_EQ(result.line, 2);
-    EXPECT_EQ(messageTexts(), std::vector<QString>({"Obsolete file format, sorry."}));
+    EXPECT_EQ(messageTexts(),
+              std::vector<QString>({"Veraltetes Dateiformat, leider nicht lesbar."}));
     // Memory 2 of the bank the first line loaded.
     EXPECT_EQ(w.left().fInit->text(), "2000");
 }
@@ -425,7 +426,7 @@ TEST_F(Scripts, TheMenuEntryStopsTheOutputAsksForAScriptAndRunsIt) {
     const auto& asked = generator.dialogs().asked()[0];
     EXPECT_EQ(asked.kind, ScriptedDialogService::Kind::OpenFile);
     EXPECT_EQ(asked.caption, "QLM Skript öffnen");
-    EXPECT_EQ(asked.filter, "QLM Script (*.qls);;All Files (*)");
+    EXPECT_EQ(asked.filter, "QLM-Skript (*.qls);;Alle Dateien (*)");
     EXPECT_EQ(labels, QStringList({"Zeile 1: play 1", "Zeile 2: end "}));
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(w.Loop->isChecked());

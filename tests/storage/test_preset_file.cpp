@@ -262,7 +262,7 @@ TEST_F(PresetFileTest, OlderFileIsConvertedWithItsMessage) {
 
     ASSERT_EQ(loaded.kind, Kind::Old);
     EXPECT_EQ(loaded.message, "Dieses Dateiformat ist veraltet, einige Daten fehlen. Bitte "
-                              "speichern sie die Datei noch einmal im neuen Format ab.");
+                              "speichern Sie die Datei noch einmal im neuen Format ab.");
     // Conversion goes through the window's controls; loading alone changes no memory.
     EXPECT_EQ(bank, before);
     for (int memory = 1; memory <= 4; ++memory) {

@@ -57,9 +57,10 @@ public:
     }
 
     // Starts a generator and waits until it is on the bus; 0 when it did not get there.
-    // `platform` "xcb" runs it on the test's X server; `environment` adds or replaces variables.
+    // `platform` "xcb" runs it on the test's X server; `environment` adds or replaces variables
+    // (an empty value counts as unset for the locale's); `options` come before "/nosplash".
     qint64 start(const QString& platform = QStringLiteral("offscreen"),
-                 const QStringList& environment = {}) {
+                 const QStringList& environment = {}, const QStringList& options = {}) {
         auto folder = std::make_unique<QTemporaryDir>();
         QDir(folder->path()).mkpath("Harwick");
         QFile settings(folder->path() + "/Harwick/Quelmar.conf");
@@ -80,7 +81,7 @@ public:
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
-        process->start(program(), {"/nosplash"});
+        process->start(program(), options + QStringList{"/nosplash"});
         if (!process->waitForStarted(ReadyMs)) {
             ADD_FAILURE() << "the generator did not start: " << program().toStdString();
             return 0;

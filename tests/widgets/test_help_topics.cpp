@@ -1,5 +1,6 @@
 // The help pages as the build installs them beside the program, and the opener that the windows'
 // F1 and Help buttons use.
+#include "support/ScopedLanguage.h"
 #include "support/ScriptedDialogService.h"
 #include "widgets/HelpTopics.h"
 #include "widgets/WebPages.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-QString pagesFolder() {
-    return QCoreApplication::applicationDirPath() + "/help/QLM_de";
+// The pages of one language: "QLM_de" or "QLM_en".
+QString pagesFolder(const char* book = "QLM_de") {
+    return QCoreApplication::applicationDirPath() + "/help/" + book;
 }
 
 // One page read as XML: the pages are written as well-formed HTML, so an unclosed or misnested
@@ -102,13 +104,16 @@ struct TopicCase {
     int topic;
     const char* fileName;
     const char* title;
+    quelmar::InterfaceLanguage language = quelmar::InterfaceLanguage::German;
 };
 
 class InstalledTopicPage : public ::testing::TestWithParam<TopicCase> {};
 
-TEST_P(InstalledTopicPage, IsAGermanUtf8PageAtTheTopicsUrl) {
+TEST_P(InstalledTopicPage, IsAUtf8PageOfTheLanguageInUseAtTheTopicsUrl) {
     const TopicCase& c = GetParam();
-    const QString expectedPath = pagesFolder() + "/" + c.fileName;
+    const bool english = c.language == quelmar::InterfaceLanguage::English;
+    ScopedLanguage language(c.language);
+    const QString expectedPath = pagesFolder(english ? "QLM_en" : "QLM_de") + "/" + c.fileName;
 
     EXPECT_EQ(helpPageFileName(c.topic), c.fileName);
     EXPECT_EQ(QFileInfo(helpPageUrl(c.topic).toLocalFile()).canonicalFilePath(),
@@ -118,7 +123,7 @@ TEST_P(InstalledTopicPage, IsAGermanUtf8PageAtTheTopicsUrl) {
 
     const ParsedPage page = parsePage(expectedPath);
     ASSERT_TRUE(page.error.isEmpty()) << c.fileName << ": " << page.error.toStdString();
-    EXPECT_EQ(page.lang, "de");
+    EXPECT_EQ(page.lang, english ? "en" : "de");
     EXPECT_EQ(page.charset, "utf-8");
     EXPECT_EQ(page.title, QString::fromUtf8(c.title));
 }
@@ -131,8 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
         TopicCase{HelpScripts, "topic4.html", "Skripte – Quelmar-Hilfe"},
         TopicCase{HelpFileMenu, "topic5.html", "Das Menü Datei – Quelmar-Hilfe"},
         TopicCase{HelpPresetsMenu, "topic6.html", "Speicher und Presets – Quelmar-Hilfe"},
-        TopicCase{HelpIntroduction, "topic10.html", "Einführung – Quelmar-Hilfe"}),
-    [](const auto& info) { return "Topic" + std::to_string(info.param.topic); });
+        TopicCase{HelpIntroduction, "topic10.html", "Einführung – Quelmar-Hilfe"},
+        TopicCase{HelpGeneratorWindow, "topic1.html", "The generator window – Quelmar Help",
+                  quelmar::InterfaceLanguage::English},
+        TopicCase{HelpOutputSettings, "topic2.html", "Output settings – Quelmar Help",
+                  quelmar::InterfaceLanguage::English},
+        TopicCase{HelpScripts, "topic4.html", "Scripts – Quelmar Help",
+                  quelmar::InterfaceLanguage::English},
+        TopicCase{HelpFileMenu, "topic5.html", "The File menu – Quelmar Help",
+                  quelmar::InterfaceLanguage::English},
+        TopicCase{HelpPresetsMenu, "topic6.html", "Memory presets – Quelmar Help",
+                  quelmar::InterfaceLanguage::English},
+        TopicCase{HelpIntroduction, "topic10.html", "Introduction – Quelmar Help",
+                  quelmar::InterfaceLanguage::English}),
+    [](const auto& info) {
+        return std::string(info.param.language == quelmar::InterfaceLanguage::English ? "English"
+                                                                                      : "German") +
+               "Topic" + std::to_string(info.param.topic);
+    });
 
 TEST(HelpPages, EveryTopicHasAPageAndNoOtherNumberHasOne) {
     const std::set<int> topics(helpTopicNumbers().begin(), helpTopicNumbers().end());
@@ -148,46 +169,67 @@ TEST(HelpPages, EveryTopicHasAPageAndNoOtherNumberHasOne) {
 // to the style sheet and to anchors all resolve, each page carries the navigation to every
 // topic, and nothing runs script.
 TEST(HelpPages, LinksResolveAndEveryPageNavigatesToEveryTopic) {
-    const QDir folder(pagesFolder());
-    const QStringList pages = folder.entryList({"*.html"}, QDir::Files, QDir::Name);
-    ASSERT_GE(pages.size(), static_cast<qsizetype>(helpTopicNumbers().size()));
+    for (const auto& [book, lang] : {std::pair{"QLM_de", "de"}, std::pair{"QLM_en", "en"}}) {
+        SCOPED_TRACE(book);
+        const QDir folder(pagesFolder(book));
+        const QStringList pages = folder.entryList({"*.html"}, QDir::Files, QDir::Name);
+        ASSERT_GE(pages.size(), static_cast<qsizetype>(helpTopicNumbers().size()));
 
-    std::map<QString, ParsedPage> parsed;
-    for (const QString& name : pages)
-        parsed[name] = parsePage(folder.filePath(name));
+        std::map<QString, ParsedPage> parsed;
+        for (const QString& name : pages)
+            parsed[name] = parsePage(folder.filePath(name));
 
-    for (const auto& [name, page] : parsed) {
+        for (const auto& [name, page] : parsed) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
+            EXPECT_EQ(page.lang, lang);
+            EXPECT_FALSE(page.title.isEmpty());
+            EXPECT_TRUE(page.scriptFindings.isEmpty())
+                << page.scriptFindings.join(", ").toStdString();
+
+            QSet<QString> linkedFiles;
+            for (const QString& link : page.links) {
+                if (isExternal(link))
+                    continue;
+                SCOPED_TRACE(link.toStdString());
+                const qsizetype hash = link.indexOf('#');
+                const QString file = hash < 0 ? link : link.left(hash);
+                const QString fragment = hash < 0 ? QString() : link.mid(hash + 1);
+                const QString target = file.isEmpty() ? name : QDir::cleanPath(file);
+                EXPECT_FALSE(target.startsWith("..") || QDir::isAbsolutePath(target))
+                    << "leaves the help folder";
+                EXPECT_TRUE(QFileInfo(folder.filePath(target)).isFile()) << "missing target";
+                if (!fragment.isEmpty()) {
+                    const auto targetPage = parsed.find(target);
+                    ASSERT_NE(targetPage, parsed.end()) << "anchor into a file that is no page";
+                    EXPECT_TRUE(targetPage->second.ids.contains(fragment)) << "missing anchor";
+                }
+                linkedFiles.insert(target);
+            }
+            for (int topic : helpTopicNumbers()) {
+                if (helpPageFileName(topic) != name) {
+                    EXPECT_TRUE(linkedFiles.contains(helpPageFileName(topic)))
+                        << "no link to topic " << topic;
+                }
+            }
+        }
+    }
+}
+
+// The English pages are the German ones translated: the same pages, each with the same anchors,
+// so every topic number and every link reaches the same place in both languages.
+TEST(HelpPages, BothLanguagesHaveTheSamePagesAndAnchors) {
+    const QDir german(pagesFolder("QLM_de"));
+    const QDir english(pagesFolder("QLM_en"));
+    const QStringList pages = german.entryList({"*.html", "*.css"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(english.entryList({"*.html", "*.css"}, QDir::Files, QDir::Name), pages);
+    for (const QString& name : pages) {
+        if (!name.endsWith(".html"))
+            continue;
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(page.error.isEmpty()) << page.error.toStdString();
-        EXPECT_EQ(page.lang, "de");
-        EXPECT_FALSE(page.title.isEmpty());
-        EXPECT_TRUE(page.scriptFindings.isEmpty()) << page.scriptFindings.join(", ").toStdString();
-
-        QSet<QString> linkedFiles;
-        for (const QString& link : page.links) {
-            if (isExternal(link))
-                continue;
-            SCOPED_TRACE(link.toStdString());
-            const qsizetype hash = link.indexOf('#');
-            const QString file = hash < 0 ? link : link.left(hash);
-            const QString fragment = hash < 0 ? QString() : link.mid(hash + 1);
-            const QString target = file.isEmpty() ? name : QDir::cleanPath(file);
-            EXPECT_FALSE(target.startsWith("..") || QDir::isAbsolutePath(target))
-                << "leaves the help folder";
-            EXPECT_TRUE(QFileInfo(folder.filePath(target)).isFile()) << "missing target";
-            if (!fragment.isEmpty()) {
-                const auto targetPage = parsed.find(target);
-                ASSERT_NE(targetPage, parsed.end()) << "anchor into a file that is no page";
-                EXPECT_TRUE(targetPage->second.ids.contains(fragment)) << "missing anchor";
-            }
-            linkedFiles.insert(target);
-        }
-        for (int topic : helpTopicNumbers()) {
-            if (helpPageFileName(topic) != name) {
-                EXPECT_TRUE(linkedFiles.contains(helpPageFileName(topic)))
-                    << "no link to topic " << topic;
-            }
-        }
+        EXPECT_EQ(parsePage(english.filePath(name)).ids, parsePage(german.filePath(name)).ids);
+        EXPECT_EQ(parsePage(english.filePath(name)).links, parsePage(german.filePath(name)).links);
     }
 }
 

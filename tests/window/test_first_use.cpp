@@ -261,7 +261,8 @@ TEST(MemoryButtons, LongNamesEndInAnEllipsisAndShowWhollyInTheTooltip) {
     EXPECT_EQ(button->text(), name);
     EXPECT_TRUE(button->shownText().endsWith(QChar(0x2026))) << button->shownText().toStdString();
     EXPECT_TRUE(name.startsWith(button->shownText().chopped(1)));
-    EXPECT_EQ(button->toolTipText(), name + "\nRecall Stored Preset (Right-click to Store)");
+    EXPECT_EQ(button->toolTipText(),
+              name + "\nGespeichertes Preset laden (Rechtsklick zum Speichern)");
 }
 
 TEST(Links, APageThatCannotBeOpenedIsNamedInAMessage) {

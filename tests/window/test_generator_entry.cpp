@@ -328,8 +328,8 @@ TEST_P(Entry, OutputSettingsDialogSetsRateLabelsAndLimits) {
         bool shown;
         const char* alert;
     };
-    const Case cases[] = {{"0.0", 0, true, "Frequency correction applied: 0.0 %"},
-                          {"-1.5", 1, true, "Frequency correction applied: -1.5 cent"},
+    const Case cases[] = {{"0.0", 0, true, "Frequenzkorrektur aktiv: 0.0 %"},
+                          {"-1.5", 1, true, "Frequenzkorrektur aktiv: -1.5 cent"},
                           {"0", 0, false, ""}};
     for (const Case& c : cases) {
         settings.cboCorrectionUnits->setCurrentIndex(c.unit);

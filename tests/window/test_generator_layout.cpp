@@ -79,13 +79,15 @@ TEST(GeneratorCreation, CaptionsAfterCreation) {
         {"Rename1", "Umbenennen"},
         {"Rename2", "Umbenennen"},
         {"Rename3", "Umbenennen"},
-        // Not on the list: the built-in English texts stay.
-        {"lblAMfunctionRight", "Function"},
-        {"Label27", "Depth"},
-        {"lblAMperiodRight", "Period"},
+        // The right panel's modulation labels as the left ones, and the controls whose
+        // English caption had no German one, in German too: no window mixes the languages.
+        {"lblAMfunctionRight", "Funktion"},
+        {"Label27", "Tiefe"},
+        {"lblAMperiodRight", "Periode"},
         {"Label14", "Phase"},
         {"Label29", "Phase"},
-        {"grpMLSLeft", " MLS Parameters "},
+        {"grpMLSLeft", " MLS-Parameter "},
+        {"chkSweepLeft", "Sweep"},
         {"SemiUpLeft", "#"},
         {"SemiDownRight", "b"},
         {"fInitLeftPlus", "+"},
@@ -316,7 +318,7 @@ TEST(ChannelLayout, SinePulseForcesConstantAndSineBringsTheSweepBack) {
     EXPECT_TRUE(window.shown(p.sweep));
     EXPECT_TRUE(p.constant->isChecked());
     EXPECT_EQ(p.logarithmic->text(), "Log");
-    EXPECT_EQ(p.logarithmic->toolTip(), "Logarithmic change in frequency");
+    EXPECT_EQ(p.logarithmic->toolTip(), QString::fromUtf8("Logarithmische Änderung der Frequenz"));
     EXPECT_FALSE(window.shown(p.logarithmic)) << "constant mode hides the sweep law";
     EXPECT_TRUE(window.shown(p.semiUp));
 }

@@ -94,7 +94,7 @@ const ShortcutCase ShortcutCases[] = {
          EXPECT_FALSE(w.window().isVisible());
          EXPECT_FALSE(w.window().AudioOut1->WaveDeviceOpen());
      }},
-    {"Recheckoutputdevices1", "&Recheck output devices",
+    {"Recheckoutputdevices1", "Ausgabegeräte &neu suchen",
      Qt::ControlModifier | Qt::AltModifier | Qt::Key_R, false, true,
      [](World& w) {
          EXPECT_EQ(w.window().WaveDevice->currentIndex(), 0);
@@ -125,7 +125,7 @@ TEST(MainMenu, EveryShortcutRunsItsEntryAlsoInsideAnEdit) {
 
         QAction* entry = window.menuEntry(c.entry);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->text(), c.shown);
+        EXPECT_EQ(entry->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(entry->shortcut(), QKeySequence(c.key));
 
         // A chosen device, so that the rebuild of the list shows.
@@ -174,7 +174,7 @@ TEST(MainMenu, MenusFollowTheTableAndAnEarlierEntryKeepsASharedKey) {
         QAction* entry = window.menuEntry(row.name);
         ASSERT_NE(entry, nullptr) << row.name;
         EXPECT_TRUE(
-            entry->text().startsWith(QString::fromUtf8(row.shown ? row.shown : row.builtIn)))
+            entry->text().startsWith(QString::fromUtf8(row.shown)))
             << row.name;
         if (!entry->shortcut().isEmpty()) {
             EXPECT_FALSE(keys.contains(entry->shortcut())) << row.name;

@@ -7,6 +7,7 @@
 #include "storage/ExamplePresets.h"
 #include "storage/PresetFile.h"
 #include "support/ManualWaveOutStream.h"
+#include "support/ScopedLanguage.h"
 #include "synthesis/ChannelState.h"
 #include "window/companion_fixture.h"
 #include "window/PerformanceTest.h"
@@ -47,7 +48,7 @@ std::string key(const QString& text) {
         {"when playing modulated stereo", "slowmod"},
         {"Congratulations", "done"},
         {"is not passed", "gaps"},
-        {"Als Presetdatei speichern", "presets"},
+        {"Save them as a preset file", "presets"},
     };
     for (const auto& [part, name] : keys)
         if (text.contains(QString::fromLatin1(part)))
@@ -184,6 +185,8 @@ protected:
     }
     int rate() { return f.settings.cboFsList->currentText().toInt(); }
 
+    // The messages are checked as the Part words them: in English.
+    ScopedLanguage english{quelmar::InterfaceLanguage::English};
     QTemporaryDir folder;
     QString presetFile;
     CompanionWindowsFixture f;

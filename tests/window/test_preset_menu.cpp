@@ -204,7 +204,7 @@ TEST_F(PresetMenu, AnOlderFileIsConvertedThroughTheControls) {
     const auto& asked = window.dialogs().asked();
     ASSERT_EQ(asked.size(), 2u); // the file dialog, then the message once
     EXPECT_EQ(asked[1].text, "Dieses Dateiformat ist veraltet, einige Daten fehlen. Bitte "
-                             "speichern sie die Datei noch einmal im neuen Format ab.");
+                             "speichern Sie die Datei noch einmal im neuen Format ab.");
     // The window ends with the fourth memory; Same as Left is off, both crest factors "4:1".
     ControlStates expected = statesOf(kMemories[3], kOldRecordEnd);
     expected["cboCrestFactorL"] = "#3";
@@ -232,7 +232,8 @@ TEST_F(PresetMenu, RefusedFilesChangeNothing) {
         QString message; // empty: nothing is said
     };
     const Case cases[] = {
-        {"obsolete.qlm", Bytes(obsolete.begin(), obsolete.end()), "Obsolete file format, sorry."},
+        {"obsolete.qlm", Bytes(obsolete.begin(), obsolete.end()),
+         "Veraltetes Dateiformat, leider nicht lesbar."},
         {"truncated.qlm", truncated,
          QString::fromUtf8("Die Preset-Datei ist unvollständig (10000 von 15541 Bytes) und wurde "
                            "nicht geladen. Die Speicher bleiben unverändert.")},

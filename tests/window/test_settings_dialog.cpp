@@ -2,6 +2,7 @@
 // on every close, and what a new sampling rate, buffer setting or correction does.
 #include "audio/TAudioOut.h"
 #include "storage/SettingsKey.h"
+#include "support/ScopedLanguage.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempSettingsFolder.h"
 #include "window/TfrmSettings.h"
@@ -155,6 +156,22 @@ TEST_P(Loading, GermanTextsReplaceTheBuiltInOnes) {
                                                               "e"));
     EXPECT_EQ(dialog.lblBuffers->text(), "Pufferanzahl");
     EXPECT_EQ(dialog.HelpButton->text(), "Hilfe");
+    EXPECT_EQ(dialog.Button1->text(), QString::fromUtf8("Schlie\xc3\x9f"
+                                                        "en"));
+}
+
+TEST_P(Loading, TheEnglishInterfaceShowsTheEnglishTexts) {
+    ScopedLanguage english(quelmar::InterfaceLanguage::English);
+    TfrmSettings dialog;
+    dialog.FormCreate();
+    EXPECT_EQ(dialog.windowTitle(), "Output Settings");
+    EXPECT_EQ(dialog.lblFs->text(), "Sampling Rate [Hz]");
+    EXPECT_EQ(dialog.lblQuant->text(), "Quantisation");
+    EXPECT_EQ(dialog.lblBufferSize->text(), "Buffer Size:");
+    EXPECT_EQ(dialog.lblBuffers->text(), "Buffers:");
+    EXPECT_EQ(dialog.Label7->text(), "Click here for more information on cent");
+    EXPECT_EQ(dialog.chkDisableSS->text(), "Disable Screensaver when active");
+    EXPECT_EQ(dialog.HelpButton->text(), "Help");
     EXPECT_EQ(dialog.Button1->text(), "Close");
 }
 
@@ -327,7 +344,7 @@ TEST_P(Changes, ThirtyTwoFloatIsTheThirdQuantisation) {
     QStringList items;
     for (int i = 0; i < dialog.cboQuant->count(); ++i)
         items << dialog.cboQuant->itemText(i);
-    EXPECT_EQ(items, QStringList({"16", "24", "32 float"}));
+    EXPECT_EQ(items, QStringList({"16", "24", "32 Gleitkomma"}));
     userChooses(dialog.cboQuant, 2);
     EXPECT_EQ(dialog.outputSettings().quantisation(), 32);
     TAudioOut out(AudioBackend::Null);

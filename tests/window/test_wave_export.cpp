@@ -177,7 +177,7 @@ TEST_F(WaveExportFile, RefusedAndFailedExportsSayWhyAndLeaveNoFile) {
         {"a duration beyond what a pass counts", "1000", "1e15", "c.wav", Status::Refused,
          QString::fromUtf8("Die Dauer \"1e15\" ergibt kein Signal")},
         {"a folder that does not exist", "1000", "1", "missing/d.wav", Status::Failed,
-         "File Access Error, cannot write file."},
+         "Fehler beim Dateizugriff, die Datei kann nicht geschrieben werden."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(WaveformScope, WindowAndGrid) {
-    EXPECT_EQ(scope.windowTitle(), "WaveForm");
+    EXPECT_EQ(scope.windowTitle(), "Wellenform");
     EXPECT_EQ(scope.size(), QSize(460, 447));
     EXPECT_EQ(scope.minimumSize(), scope.maximumSize());
     EXPECT_EQ(scope.pbxScope->geometry(), QRect(8, 8, 401, 401));

@@ -12,12 +12,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
+    using quelmar::InterfaceLanguage;
     const struct {
         std::string_view name;
         quelmar::MemoryBank bank;
     } files[] = {
-        {quelmar::kExamplePresetFileName, quelmar::examplePresets()},
-        {quelmar::kCompatibilityTestFileName, quelmar::compatibilityTestPresets()},
+        {quelmar::examplePresetFileName(InterfaceLanguage::German),
+         quelmar::examplePresets(InterfaceLanguage::German)},
+        {quelmar::compatibilityTestFileName(InterfaceLanguage::German),
+         quelmar::compatibilityTestPresets(InterfaceLanguage::German)},
+        {quelmar::examplePresetFileName(InterfaceLanguage::English),
+         quelmar::examplePresets(InterfaceLanguage::English)},
+        {quelmar::compatibilityTestFileName(InterfaceLanguage::English),
+         quelmar::compatibilityTestPresets(InterfaceLanguage::English)},
     };
     for (const auto& file : files) {
         const auto result = quelmar::writePresetFile(folder / file.name, file.bank);
