@@ -663,10 +663,6 @@
         <translation>Invalid command in line </translation>
     </message>
     <message>
-        <source>FILE NOT FOUND: &apos;%1&apos;.</source>
-        <translation>FILE NOT FOUND: &apos;%1&apos;.</translation>
-    </message>
-    <message>
         <source>Zeile %1: %2
 Die Speichernummer &quot;%3&quot; ist keine ganze Zahl. Das Skript wurde beendet.</source>
         <translation>Line %1: %2
@@ -868,6 +864,10 @@ The file is not a preset file. The script has ended.</translation>
         <source>EIN</source>
         <comment>channel on</comment>
         <translation>On</translation>
+    </message>
+    <message>
+        <source>DATEI NICHT GEFUNDEN: &apos;%1&apos;.</source>
+        <translation>FILE NOT FOUND: &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
@@ -1162,6 +1162,10 @@ Sampling rate: %2 Hz</translation>
     <message>
         <source>Fehler beim Dateizugriff, die Datei kann nicht geschrieben werden.</source>
         <translation>File Access Error, cannot write file.</translation>
+    </message>
+    <message>
+        <source>EIN - %1</source>
+        <translation>ON - %1</translation>
     </message>
 </context>
 <context>

@@ -215,7 +215,7 @@ std::string_view programText(ResId id) {
     case ResId::ScriptInvalidCommand:
         return QT_TRANSLATE_NOOP("ProgramText", "Ungültiger Befehl in Zeile ");
     case ResId::ScriptFileNotFound:
-        return QT_TRANSLATE_NOOP("ProgramText", "FILE NOT FOUND: '%1'.");
+        return QT_TRANSLATE_NOOP("ProgramText", "DATEI NICHT GEFUNDEN: '%1'.");
     case ResId::ScriptMemoryNotWhole:
         return QT_TRANSLATE_NOOP(
             "ProgramText", "Zeile %1: %2\nDie Speichernummer \"%3\" ist keine ganze Zahl. Das "

@@ -3,7 +3,7 @@
 // The program's string table: the German texts the code shows or assigns at run time, addressed
 // by identifier, in UTF-8. Plain C++, so the export from the command line prints the same texts
 // as the windows without loading Qt; the windows take them through resText()
-// (storage/ResourceText.h). Window definitions keep their English built-in captions; window
+// (storage/ResourceText.h), translated into the language of the interface. Window definitions keep their English built-in captions; window
 // creation replaces the listed ones with these texts.
 
 #include <string>

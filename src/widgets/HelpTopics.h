@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's help: German HTML pages beside the program, one page per topic number, in the
-// folder named after the help file (help/QLM_de/), opened in the user's browser. The windows
+// The program's help: HTML pages beside the program, one page per topic number, in the folder
+// named after the help file of the language in use (help/QLM_de/, help/QLM_en/ with the same
+// topic numbers), opened in the user's browser. The windows
 // name the topic they belong to by number: F1 in the generator window opens topic 1, the output
 // settings' Help button topic 2, and so on.
 
@@ -26,7 +27,8 @@ const std::vector<int>& helpTopicNumbers();
 // The page file of a topic ("topic1.html"), or an empty string for a number without a page.
 QString helpPageFileName(int topic);
 
-// The folder of the installed pages: the program's folder + "/help/QLM_de/".
+// The folder of the installed pages: the program's folder + "/help/QLM_de/" (or QLM_en in the
+// English interface).
 QString installedHelpFolder();
 
 // The pages of one help folder. The program uses the installed folder and the desktop's

@@ -158,7 +158,7 @@ QAction* TfrmGenerator::presetsMenuAction() const {
 }
 
 void TfrmGenerator::AudioOut1Start() {
-    setWindowTitle(QStringLiteral("ON - ") + resText(ResId::ProductName));
+    setWindowTitle(tr("EIN - %1").arg(resText(ResId::ProductName)));
     btnOFF->setDefault(true);
     btnON->setDefault(false);
     playing_ = true;

@@ -166,7 +166,7 @@ TEST_F(Scripts, AMissingPresetFileIsNamedTheRunGoesOnAndEndsAsFailed) {
     EXPECT_EQ(result.ending, Ending::Failed);
     EXPECT_EQ(result.line, 1);
     EXPECT_EQ(result.problem, "preset file '" + missing + "' does not exist");
-    EXPECT_EQ(messageTexts(), std::vector<QString>({"FILE NOT FOUND: '" + missing + "'."}));
+    EXPECT_EQ(messageTexts(), std::vector<QString>({"DATEI NICHT GEFUNDEN: '" + missing + "'."}));
     EXPECT_EQ(w.left().fInit->text(), "2000");
 }
 

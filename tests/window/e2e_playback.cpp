@@ -122,7 +122,7 @@ TEST_F(PlayingThroughTheSoundServer, RepeatingToneRunsUntilOff) {
     generator.click(w.btnON);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.playing(); }, WaitMs))
         << generator.dialogs().asked().size() << " messages";
-    EXPECT_EQ(w.windowTitle(), "ON - Quelmar");
+    EXPECT_EQ(w.windowTitle(), "EIN - Quelmar");
     EXPECT_EQ(w.LED->colour(), QColor(0, 128, 0));
     EXPECT_FALSE(w.Duration->isEnabled());
 

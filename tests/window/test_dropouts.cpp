@@ -66,7 +66,7 @@ TEST_F(DropoutDisplay, GapsShowFromTheFirstOnUntilTheNextStart) {
     ASSERT_TRUE(labelShown());
     EXPECT_EQ(w.lblDropouts->text(), "Aussetzer: 1");
     EXPECT_TRUE(w.playing());
-    EXPECT_EQ(w.windowTitle(), "ON - Quelmar");
+    EXPECT_EQ(w.windowTitle(), "EIN - Quelmar");
 
     play(5);
     EXPECT_EQ(w.lblDropouts->text(), "Aussetzer: 1") << "refilled in time again";

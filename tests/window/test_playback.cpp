@@ -127,7 +127,7 @@ TEST_F(Playback, OnShowsThePlayingStateAndOffRestoresTheControlsTheLayoutHadSet)
 
     generator.click(w.btnON);
     ASSERT_TRUE(waitPlaying(w));
-    EXPECT_EQ(w.windowTitle(), "ON - Quelmar");
+    EXPECT_EQ(w.windowTitle(), "EIN - Quelmar");
     EXPECT_EQ(w.LED->colour(), Green);
     EXPECT_TRUE(w.btnOFF->isDefault());
     EXPECT_FALSE(w.btnON->isDefault());
