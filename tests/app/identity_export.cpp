@@ -551,6 +551,9 @@ TEST(FrontLine, AnswersWhatItOwnsAndHandsTheRestOver) {
         {{"--export", "a.wav", "--version"}, Action::ShowVersion, ""},
         {{"--list-parameters"}, Action::ListParameters, ""},
         {{"--export", "a.wav"}, Action::Export, ""},
+        // The language of the windows means nothing to an export, and does not stop it.
+        {{"--lang", "en", "--export", "a.wav"}, Action::Export, ""},
+        {{"--lang", "en"}, Action::Handover, ""},
         {{"--export", "a.wav", "--", "--version"}, Action::Export, ""},
         {{"--", "--export", "a.wav"}, Action::Handover, ""},
         {{"--export"}, Action::Error, "option --export needs a value"},

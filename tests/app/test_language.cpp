@@ -105,7 +105,10 @@ const std::set<QString> GermanWords{
     "stille",       "ende",         "wie",           "für",
     "über",         "bei",          "gespeichert",   "gespeichertes",
     "laden",        "neues",        "ton",           "wellenfunktion",
-    "skript",       "zurücksetzen", "einheit",       "kalibrieren"};
+    "skript",       "zurücksetzen", "einheit",       "kalibrieren",
+    "ohne",         "gleicher",     "töne",          "oktave",
+    "periodisches", "weiß",         "rosa",          "multiton",
+    "gleitkomma"};
 const std::set<QString> EnglishWords{
     "the",      "and",      "of",          "to",       "is",      "not",      "are",
     "was",      "please",   "you",         "your",     "channel", "settings", "memory",
@@ -120,7 +123,8 @@ const std::set<QString> EnglishWords{
     "white",    "pink",     "calibration", "tone",     "sync",    "same",     "correction",
     "applied",  "disable",  "screensaver", "click",    "here",    "more",     "about",
     "volume",   "control",  "display",     "slider",   "script",  "load",     "reset",
-    "current",  "this",     "program"};
+    "current",  "this",     "program",     "octave",   "equal",   "levels",   "tones",
+    "periodic", "float"};
 
 // The words of a text: runs of letters, in lower case.
 QStringList wordsOf(const QString& text) {
@@ -354,6 +358,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageWalk,
                          [](const auto& info) {
                              return info.param == InterfaceLanguage::German ? "German" : "English";
                          });
+
+// Every text of the string table has its English translation: a text added to the table without
+// its mark for the translation tools is shown German in the English interface, whatever its words.
+TEST(LanguageWalk, EveryTextOfTheStringTableIsTranslated) {
+    const Catalogue catalogue = readCatalogue();
+    // Names, the same in every language.
+    const std::set<ResId> names{ResId::ProductName, ResId::MakerName, ResId::ExamplePresetFile};
+    for (int id = 0; !programText(ResId(id)).empty(); ++id) {
+        if (names.count(ResId(id)) != 0)
+            continue;
+        const QString text = QString::fromUtf8(programText(ResId(id)).data());
+        EXPECT_TRUE(catalogue.english.count(text) != 0)
+            << "string table " << id << ": \"" << text.toStdString() << "\" has no translation";
+    }
+}
 
 TEST(LanguageWalk, TheCatalogueHasATranslationForEveryText) {
     const Catalogue catalogue = readCatalogue();

@@ -48,14 +48,39 @@ void expectMemory(const MemoryPreset& memory, const Expected& expected) {
 }
 
 TEST(ShippedPresetFiles, AreWholeFilesOfTheCurrentFormatBesideTheProgram) {
+    constexpr InterfaceLanguage english = InterfaceLanguage::English;
     for (const auto& [name, bank] :
          {std::pair{kExamplePresetFileName, examplePresets()},
-          std::pair{kCompatibilityTestFileName, compatibilityTestPresets()}}) {
+          std::pair{kCompatibilityTestFileName, compatibilityTestPresets()},
+          std::pair{examplePresetFileName(english), examplePresets(english)},
+          std::pair{compatibilityTestFileName(english), compatibilityTestPresets(english)}}) {
         SCOPED_TRACE(std::string(name));
         const PresetFileContents contents = readPresetFile(besideTheProgram(name));
         ASSERT_EQ(contents.kind, Kind::Current) << contents.message;
         EXPECT_EQ(contents.bank, bank);
     }
+}
+
+// The English files hold the same set-ups under English names.
+TEST(ShippedPresetFiles, TheEnglishFilesDifferOnlyInTheNames) {
+    constexpr InterfaceLanguage english = InterfaceLanguage::English;
+    EXPECT_EQ(examplePresetFileName(english), "Examples.qlm");
+    EXPECT_EQ(compatibilityTestFileName(english), "Performance Test.qlm");
+    for (const auto& [german, translated] :
+         {std::pair{examplePresets(), examplePresets(english)},
+          std::pair{compatibilityTestPresets(), compatibilityTestPresets(english)}}) {
+        for (int i = 0; i < 4; ++i) {
+            // A name of the field's whole length leaves none of the other name's bytes behind.
+            const std::string sameName(255, 'x');
+            MemoryPreset fromGerman = german.memories()[i];
+            MemoryPreset fromEnglish = translated.memories()[i];
+            fromGerman.setText(PresetText::Name, sameName);
+            fromEnglish.setText(PresetText::Name, sameName);
+            EXPECT_EQ(fromGerman, fromEnglish) << i;
+        }
+    }
+    EXPECT_EQ(examplePresets(english).memories()[0].text(PresetText::Name),
+              "Reference tone 1 kHz");
 }
 
 TEST(ShippedPresetFiles, ExamplesAreTheFourEverydaySetUps) {

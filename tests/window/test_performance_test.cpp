@@ -223,7 +223,7 @@ TEST_P(PerformancePath, AsksPlaysAndLeavesTheRate) {
     EXPECT_EQ(f.window->lblFS->text(), samplingRateCaption(c.rateAfter));
     const bool started_ = c.asked.size() > 1;
     // Past the start the test presets are loaded; the user's own are gone.
-    EXPECT_EQ(f.window->Memory[0]->text(), started_ ? "Mono 1 kHz" : "Speicher 1");
+    EXPECT_EQ(f.window->Memory[0]->text(), started_ ? "Mono 1 kHz" : "Memory 1");
     EXPECT_EQ(clockReadings, c.asked.size() > 2 ? 2 : 0);
 }
 
@@ -304,7 +304,7 @@ TEST_F(PerformanceTestRun, MenuEntryBearsNoShortcutOfItsOwn) {
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->shortcut().isEmpty());
     EXPECT_EQ(f.entry("SaveWaveFile1")->shortcut(), QKeySequence("Ctrl+T"));
-    EXPECT_EQ(entry->text().section('\t', 0, 0), QString::fromUtf8("Kompatibilitätstest"));
+    EXPECT_EQ(entry->text().section('\t', 0, 0), "Performance &Test");
 }
 
 // The test signals played on a device that plays when told; one of them runs dry once, as when

@@ -472,6 +472,8 @@ TEST_P(RateEffects, LabelsAndSliderRangeFollowTheRate) {
 
 TEST_P(RateEffects, TheCorrectionAlertShowsForEveryTextButExactlyZero) {
     using quelmar::CorrectionUnit;
+    // The Part's English words; the German interface reads "Frequenzkorrektur aktiv: ".
+    ScopedLanguage english(quelmar::InterfaceLanguage::English);
     struct Case {
         const char* text;
         CorrectionUnit unit;
