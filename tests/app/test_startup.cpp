@@ -2,6 +2,7 @@
 // start-up creates.
 #include "app/CommandLine.h"
 #include "storage/InterfaceTranslation.h"
+#include "storage/ResourceText.h"
 #include "app/Startup.h"
 #include "app/TfrmStartSplash.h"
 #include "support/ScriptedDialogService.h"
