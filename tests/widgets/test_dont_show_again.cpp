@@ -30,7 +30,7 @@ TEST_P(FirstAnswer, ReturnsTheButtonAndWritesTheFlagOnlyWhenTicked) {
     EXPECT_EQ(shown.kind, ScriptedDialogService::Kind::CheckedMessage);
     EXPECT_EQ(shown.icon, MessageIcon::Warning);
     EXPECT_EQ(shown.caption, "Willkommen");
-    EXPECT_EQ(shown.text, QString::fromUtf8("Willkommen im Quelmar! W\xc3\xbcrden sie gerne die "
+    EXPECT_EQ(shown.text, QString::fromUtf8("Willkommen im Quelmar! W\xc3\xbcrden Sie gerne die "
                                             "Einf\xc3\xbchrung zu diesem Programm sehen?"));
     EXPECT_EQ(shown.buttons, ButtonsYesNo);
     EXPECT_EQ(shown.checkBoxText, "Diese Meldung nicht wieder anzeigen.");
