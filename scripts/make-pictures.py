@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the sixteen list pictures of the generator window into resources/pictures/.
+"""Draws the nineteen list pictures of the generator window into resources/pictures/.
 
 Every picture is a small curve on a pure red ground; the window paints pure red pixels in the
 list item's background colour, so the curve sits on the normal or the selection background.
@@ -101,6 +101,16 @@ def twin_tone(t):
     return 0.8 * sine((1.5 * t) % 1.0) + 0.2 * sine((13.5 * t) % 1.0)
 
 
+def multitone(t):
+    # Tones a third of a decade apart, their sum kept inside the picture.
+    return sum(math.sin(2 * math.pi * f * t + f) for f in (1, 2, 4, 8)) / 2.6
+
+
+def repeated(shape, times=2):
+    # One period of a shape drawn `times` over: the periodic noises.
+    return lambda t: shape((t * times) % 1.0)
+
+
 def loudspeakers(count):
     picture = Picture(axis=False)
     cone = [(0, 5, 10), (1, 5, 10), (2, 4, 11), (3, 3, 12), (4, 2, 13), (5, 1, 14)]
@@ -120,6 +130,9 @@ PICTURES = {
     "PINK": lambda: Picture().plot(noise(11, 2)),
     "SILENCE": lambda: Picture(axis=False).plot(lambda t: 0.0),
     "TWINTONE": lambda: Picture().plot(twin_tone),
+    "MULTITONE": lambda: Picture().plot(multitone),
+    "PERIODICWHITE": lambda: Picture().plot(repeated(noise(7, 0))),
+    "PERIODICPINK": lambda: Picture().plot(repeated(noise(11, 2))),
     "MODSINE": lambda: Picture().plot(periodic(sine, 1.0)),
     "MODCOS": lambda: Picture().plot(periodic(cosine, 1.0)),
     "MODSQUARE": lambda: Picture().plot(periodic(square, 1.0)),

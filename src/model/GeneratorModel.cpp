@@ -3,6 +3,7 @@
 #include "model/Levels.h"
 #include "model/TwinTones.h"
 #include "model/WaveFunctions.h"
+#include "synthesis/BandLimited.h"
 #include "synthesis/Cleanup.h"
 #include "synthesis/Derivations.h"
 #include "synthesis/Numbers.h"
@@ -50,6 +51,8 @@ int listLengthOf(Field field) {
         return kLevelUnitItems;
     case Field::TwinTone:
         return kTwinToneStandardCount;
+    case Field::MultitoneSlope:
+        return kMultitoneSlopeCount;
     default:
         return INT32_MAX;
     }
@@ -109,6 +112,10 @@ std::string* GeneratorModel::textField(Param param) {
         return &c.twinToneF2;
     case Field::TwinToneRatio:
         return &c.twinToneRatio;
+    case Field::TonesPerOctave:
+        return &c.tonesPerOctave;
+    case Field::PeriodLength:
+        return &c.periodLength;
     case Field::Duration:
         return &wide_.duration;
     case Field::PhaseOffset:
@@ -137,6 +144,8 @@ bool* GeneratorModel::checkField(Param param) {
         return &c.modulationOn;
     case Field::BandLimited:
         return &c.bandLimited;
+    case Field::ExcludeProducts:
+        return &c.excludeProducts;
     case Field::Loop:
         return &wide_.loop;
     case Field::AsLeft:
@@ -165,6 +174,8 @@ int* GeneratorModel::itemField(Param param) {
         return &c.levelUnit;
     case Field::TwinTone:
         return &c.twinTone;
+    case Field::MultitoneSlope:
+        return &c.multitoneSlope;
     case Field::Mono:
         return &wide_.mono;
     case Field::WaveDevice:
@@ -358,6 +369,9 @@ void GeneratorModel::checkClick(Param param) {
     case Field::ModulationOn:
         modulationOnClick(param.channel);
         break;
+    case Field::ExcludeProducts:
+        periodValuesChange(param.channel);
+        break;
     case Field::Loop:
         loopClick();
         break;
@@ -406,6 +420,17 @@ void GeneratorModel::exit(Param param) {
     case Field::TwinToneRatio:
         twinToneValuesExit(param);
         break;
+    case Field::TonesPerOctave:
+        setText(param, cleaned(*textField(param), ruleFor(param.field)));
+        periodValuesChange(ch);
+        break;
+    case Field::PeriodLength: {
+        // A power of two: the nearest one, in octaves, to what was typed.
+        const std::string clean = cleaned(*textField(param), ruleFor(param.field));
+        setText(param, std::to_string(cleanPeriodLength(number(clean).value_or(16384))));
+        periodValuesChange(ch);
+        break;
+    }
     case Field::WaveDevice:
         waveDeviceExit();
         break;
@@ -441,11 +466,16 @@ void GeneratorModel::samplingRateChanged(int fs, double correction) {
     }
     recalculateFrequencies(Channel::Left);
     recalculateFrequencies(Channel::Right);
+    periodsFollow();
 }
 
 bool GeneratorModel::phaseAllowed() const {
-    return rightChannelIndependent() && !isNoise(channels_[0].waveForm) &&
-           !isNoise(channels_[1].waveForm);
+    // Neither noise nor a period made beforehand has a phase to shift.
+    const auto shifts = [](int wave) {
+        return !isNoise(wave) && !isPeriodic(static_cast<WaveFunction>(wave));
+    };
+    return rightChannelIndependent() && shifts(channels_[0].waveForm) &&
+           shifts(channels_[1].waveForm);
 }
 
 bool GeneratorModel::stopIfActive() {
@@ -500,7 +530,9 @@ void GeneratorModel::copyToRightIfSameAsLeft() {
 void GeneratorModel::frequencyExit(Channel ch, bool start) {
     // A constant tone hides its end frequency: the user can neither see nor fix it, so it is
     // neither questioned nor changed. It is checked once the channel sweeps.
-    if (!start && channel(ch).constant)
+    // A periodic wave's band shows both.
+    const bool band = isPeriodic(static_cast<WaveFunction>(channel(ch).waveForm));
+    if (!start && channel(ch).constant && !band)
         return;
     const Param param{start ? Field::FInit : Field::FFinal, ch};
     if (textField(param)->empty())
@@ -514,6 +546,8 @@ void GeneratorModel::frequencyExit(Channel ch, bool start) {
         host_->aboveNyquist();
     }
     setText(param, cleaned(*textField(param), ruleFor(param.field)));
+    if (band)
+        periodValuesChange(ch);
 }
 
 void GeneratorModel::durationExit() {
@@ -669,6 +703,7 @@ void GeneratorModel::waveFormChange(Channel ch) {
         selectItem({Field::WaveForm, Channel::Right}, selected);
         waveFormChange(Channel::Right);
     }
+    periodsFollow();
     // Whether the channel has a frequency to show at all depends on its wave function.
     host_->announceFrequencies();
 }
@@ -732,6 +767,109 @@ void GeneratorModel::copyChannel(Channel from, Channel to) {
     setText({Field::TwinToneF2, to}, source().twinToneF2);
     setText({Field::TwinToneRatio, to}, source().twinToneRatio);
     setCheck({Field::BandLimited, to}, source().bandLimited);
+    {
+        PeriodHold hold(*this);
+        setText({Field::TonesPerOctave, to}, source().tonesPerOctave);
+        setText({Field::PeriodLength, to}, source().periodLength);
+        selectItem({Field::MultitoneSlope, to}, source().multitoneSlope);
+        setCheck({Field::ExcludeProducts, to}, source().excludeProducts);
+    }
+    periodsFollow();
+}
+
+void GeneratorModel::multitoneSlopeChange(Channel ch) {
+    periodValuesChange(ch);
+}
+
+void GeneratorModel::periodValuesChange(Channel ch) {
+    periodsFollow();
+    if (ch == Channel::Left)
+        copyToRightIfSameAsLeft();
+}
+
+PeriodRequest GeneratorModel::periodRequest(Channel ch) const {
+    const ChannelValues& c = channel(ch);
+    PeriodRequest request;
+    switch (static_cast<WaveFunction>(c.waveForm)) {
+    case WaveFunction::PeriodicWhiteNoise:
+        request.kind = PeriodicKind::WhiteNoise;
+        break;
+    case WaveFunction::PeriodicPinkNoise:
+        request.kind = PeriodicKind::PinkNoise;
+        break;
+    default:
+        request.kind = PeriodicKind::Multitone;
+        break;
+    }
+    request.fs = samplingRate();
+    request.startHz = number(c.fInit).value_or(0.0);
+    request.endHz = number(c.fFinal).value_or(0.0);
+    request.length = cleanPeriodLength(number(c.periodLength).value_or(16384));
+    if (request.kind == PeriodicKind::Multitone) {
+        const CleanupRule rule = ruleFor(Field::TonesPerOctave);
+        request.tonesPerOctave = std::clamp(number(c.tonesPerOctave).value_or(rule.standard),
+                                            rule.minimum, rule.maximum);
+        request.excludeProducts = c.excludeProducts;
+        request.falling = c.multitoneSlope == 1;
+        request.seed = 1;
+    } else {
+        // What only the multitone reads stays out, so that the requests of two noises compare
+        // by what they make.
+        request.tonesPerOctave = 0;
+        // The two channels' noises are independent, unless the right one follows the left.
+        request.seed = ch == Channel::Right && !wide_.asLeft ? 2 : 1;
+    }
+    return request;
+}
+
+void GeneratorModel::periodsFollow() {
+    if (periodHolds_ > 0)
+        return;
+    for (Channel ch : kChannels) {
+        const bool periodic = isPeriodic(static_cast<WaveFunction>(channel(ch).waveForm));
+        const std::shared_ptr<const Period>& current = generator_.period(ch);
+        std::shared_ptr<const Period> next;
+        if (periodic) {
+            const PeriodRequest request = periodRequest(ch);
+            if (current && current->request == request)
+                continue;
+            // The right channel asking for the left one's period shares it.
+            const std::shared_ptr<const Period>& left = generator_.period(Channel::Left);
+            next = ch == Channel::Right && left && left->request == request ? left
+                                                                            : makePeriod(request);
+        } else if (!current) {
+            continue;
+        }
+        generator_.setPeriod(ch, std::move(next));
+        host_->periodChanged(ch);
+    }
+}
+
+std::optional<double> GeneratorModel::crestFactorOf(Channel ch) const {
+    const ChannelValues& c = channel(ch);
+    const auto wave = static_cast<WaveFunction>(c.waveForm);
+    if (isPeriodic(wave)) {
+        const std::shared_ptr<const Period>& period = generator_.period(ch);
+        if (period && period->crestFactor > 0)
+            return period->crestFactor;
+        return std::nullopt;
+    }
+    if (wave == WaveFunction::TwinTone) {
+        // The shares' peaks add up to the level; the rms is that of two sines of those shares.
+        const ChannelState& s = generator_.channel(ch);
+        const double power =
+            0.5 * (s.TwinShare[0] * s.TwinShare[0] + s.TwinShare[1] * s.TwinShare[1]);
+        return power > 0 ? std::optional<double>(1.0 / std::sqrt(power)) : std::nullopt;
+    }
+    if (c.bandLimited && c.constant &&
+        (wave == WaveFunction::Square || wave == WaveFunction::Triangular ||
+         wave == WaveFunction::Sawtooth)) {
+        // A constant tone's series: its peak is the level, its rms that of its harmonics.
+        const ChannelState& s = generator_.channel(ch);
+        if (const auto crest = bandSeriesCrestFactor(wave, bandHarmonics(s.StartNorm)))
+            return crest;
+    }
+    return crestFactor(c.waveForm, c.crestFactor);
 }
 
 void GeneratorModel::twinToneChange(Channel ch) {
@@ -783,6 +921,7 @@ void GeneratorModel::ownTwinToneIfChanged(Channel ch) {
 void GeneratorModel::prepareSignal() {
     recalculateFrequencies(Channel::Left);
     recalculateFrequencies(Channel::Right);
+    periodsFollow();
     SignalSetup setup;
     setup.rightPhaseDegrees = number(wide_.phaseOffset).value_or(0.0);
     for (Channel ch : kChannels) {
@@ -859,6 +998,8 @@ void GeneratorModel::storeInto(MemoryPreset& record) const {
 
 void GeneratorModel::recallRecord(const MemoryPreset& record, bool wholeRecord) {
     stopIfActive();
+    // The period is made once, from the values the record ends with.
+    PeriodHold hold(*this);
     const auto textOf = [&record](PresetText field) { return record.text(field); };
     const auto selectRecordItem = [this, &record](Param param, PresetItem field) {
         if (const auto item = record.listItem(field))
@@ -898,14 +1039,15 @@ void GeneratorModel::recallRecord(const MemoryPreset& record, bool wholeRecord) 
         setText({Field::FFinal, ch}, textOf(presetFields(ch).fFinal));
         recalculateFrequencies(ch);
     }
-    if (!wholeRecord)
-        return;
-    for (Channel ch : kChannels) {
-        selectRecordItem({Field::CrestFactor, ch}, presetFields(ch).peakRms);
-        crestFactorChange(ch);
+    if (wholeRecord) {
+        for (Channel ch : kChannels) {
+            selectRecordItem({Field::CrestFactor, ch}, presetFields(ch).peakRms);
+            crestFactorChange(ch);
+        }
+        setCheck({Field::AsLeft}, record.flag(PresetFlag::AsLeft));
+        recallExtension(record);
     }
-    setCheck({Field::AsLeft}, record.flag(PresetFlag::AsLeft));
-    recallExtension(record);
+    hold.release();
 }
 
 void GeneratorModel::recallExtension(const MemoryPreset& record) {
@@ -954,6 +1096,7 @@ void GeneratorModel::reset() {
     // The standard values include 0 dBFS: the output stops first, as for a recalled preset, so
     // a playing tone never jumps to full level.
     stopIfActive();
+    PeriodHold hold(*this);
     const auto resetText = [](Field field) { return parameterRow(field).resetValue; };
     const auto resetNumber = [](Field field) { return std::atoi(parameterRow(field).resetValue); };
     for (Channel ch : kChannels) {
@@ -993,12 +1136,14 @@ void GeneratorModel::reset() {
         recalculateFrequencies(ch);
         modulationOnClick(ch);
     }
+    hold.release();
 }
 
 // --- settings store
 // ---------------------------------------------------------------------------------
 
 bool GeneratorModel::loadSettings(const SettingsSource& source) {
+    PeriodHold hold(*this);
     bool complete = true;
     for (const Param& param : allParams()) {
         const std::string name = storedName(param);
@@ -1044,6 +1189,7 @@ bool GeneratorModel::loadSettings(const SettingsSource& source) {
         case Field::Dither:
         case Field::LevelUnit:
         case Field::TwinTone:
+        case Field::MultitoneSlope:
         case Field::WaveDevice: {
             // A stored index outside the list (a device that is gone, a damaged store) selects
             // nothing new.
@@ -1082,6 +1228,7 @@ bool GeneratorModel::loadSettings(const SettingsSource& source) {
         bank_.memory(number)->setText(PresetText::Name, "Memory " + std::to_string(number));
     }
     presetsChanged_ = false;
+    hold.release();
     return complete;
 }
 
@@ -1141,6 +1288,8 @@ SetResult GeneratorModel::setByName(std::string_view name, std::string_view text
             return refuse("a modulation period of 0 has no modulation frequency");
         if (param.field == Field::DitherBits && *value != 16 && *value != 24)
             return refuse("not 16 or 24");
+        if (param.field == Field::PeriodLength && *value != cleanPeriodLength(*value))
+            return refuse("not a power of two from 4096 to 1048576");
         setText(param, text);
         exit(param);
         return {};
@@ -1174,6 +1323,9 @@ SetResult GeneratorModel::setByName(std::string_view name, std::string_view text
             break;
         case Field::TwinTone:
             twinToneChange(param.channel);
+            break;
+        case Field::MultitoneSlope:
+            multitoneSlopeChange(param.channel);
             break;
         default:
             break;
@@ -1304,6 +1456,8 @@ GeneratorModel::waveNameSettings(const std::array<std::string, 2>& captions,
         named.on = c.tick;
         if (c.waveForm == int(WaveFunction::TwinTone))
             named.startFrequency = c.twinToneF1 + "+" + c.twinToneF2; // "Zweiton 60+7000Hz"
+        if (isPeriodic(static_cast<WaveFunction>(c.waveForm)))
+            named.constant = false; // named by its band, as a sweep
     }
     return settings;
 }

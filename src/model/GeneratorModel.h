@@ -17,11 +17,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quelmar {
+
+// The multitone's level lists: equal levels, falling 3 dB per octave.
+inline constexpr int kMultitoneSlopeCount = 2;
 
 struct ChannelValues {
     int waveForm = 0;
@@ -42,11 +47,15 @@ struct ChannelValues {
     std::string mlsLength = "16";
     std::string mlsSeed;
     int levelUnit = 0; // LevelUnit: what the window shows the level in
-    int twinTone = 0; // the standard's index in kTwinToneTable
+    int twinTone = 0;  // the standard's index in kTwinToneTable
     std::string twinToneF1 = "60";
     std::string twinToneF2 = "7000";
     std::string twinToneRatio = "4";
     bool bandLimited = false;
+    std::string tonesPerOctave = "3";
+    std::string periodLength = "16384";
+    int multitoneSlope = 0; // 0 equal levels, 1 falling 3 dB per octave
+    bool excludeProducts = false;
 };
 
 struct GeneratorWideValues {
@@ -131,6 +140,8 @@ public:
     // The twin tone's standard list: a standard puts in its frequencies and ratio; "own" keeps
     // what the fields hold.
     void twinToneChange(Channel ch);
+    // The multitone's level list.
+    void multitoneSlopeChange(Channel ch);
     void channelsChange();
     void monoClick();
     void waveDeviceExit() { recalculateFrequencies(Channel::Left); }
@@ -162,6 +173,13 @@ public:
     DitherSetup ditherSetup() const;
     // Re-derives everything before a signal is played or written to a file.
     void prepareSignal();
+    // The period a channel's multitone or periodic noise loops (its tones, phases and crest
+    // factor); nullptr for the other waves.
+    const std::shared_ptr<const Period>& period(Channel ch) const { return generator_.period(ch); }
+    // Peak to rms of what the channel plays, where the wave and its values fix it: the table's
+    // for the plain waves, the twin tone's from its ratio, a period's as made, a band-limited
+    // constant tone's from its harmonics.
+    std::optional<double> crestFactorOf(Channel ch) const;
 
     // --- memories, preset files, reset ----------------------------------------------------------
     MemoryBank& memoryBank() { return bank_; }
@@ -239,6 +257,29 @@ private:
     void twinToneValuesChange(Channel ch);
     void twinToneValuesExit(Param param);
     void ownTwinToneIfChanged(Channel ch);
+    void periodValuesChange(Channel ch);
+    PeriodRequest periodRequest(Channel ch) const;
+    // Makes the periods that the channels' values ask for (a period asked for already is kept),
+    // and drops those of channels that play another wave. Nothing while a hold is on.
+    void periodsFollow();
+    // While it lives, the many single changes of a recall, reset or load make no period; its
+    // release makes the one the values end with.
+    class PeriodHold {
+    public:
+        explicit PeriodHold(GeneratorModel& model) : model_(&model) { ++model.periodHolds_; }
+        ~PeriodHold() { release(); }
+        PeriodHold(const PeriodHold&) = delete;
+        PeriodHold& operator=(const PeriodHold&) = delete;
+        void release() {
+            if (GeneratorModel* model = std::exchange(model_, nullptr)) {
+                --model->periodHolds_;
+                model->periodsFollow();
+            }
+        }
+
+    private:
+        GeneratorModel* model_;
+    };
     void tickClick();
     void asLeftClick();
     void loopClick();
@@ -253,6 +294,7 @@ private:
     MemoryBank bank_{};
     bool presetsChanged_ = false;
     int bits_ = 16;
+    int periodHolds_ = 0;
     ModelHost noHost_;
     ModelHost* host_ = &noHost_;
 };

@@ -64,7 +64,7 @@ bool needsCrestFactor(LevelUnit unit) {
 }
 
 std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts, int waveForm,
-                              int crestFactorItem) {
+                              int crestFactorItem, std::optional<double> ownCrest) {
     if (unit == LevelUnit::DbFs)
         return dbfs;
     if (!hasLevelInVolts(waveForm))
@@ -72,7 +72,7 @@ std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts
     const double peak = peakVolts(dbfs, fullScaleVolts);
     if (unit == LevelUnit::VoltsPeakToPeak)
         return swingsBothWays(waveForm) ? 2 * peak : peak;
-    const auto crest = crestFactor(waveForm, crestFactorItem);
+    const auto crest = ownCrest ? ownCrest : crestFactor(waveForm, crestFactorItem);
     if (!crest)
         return std::nullopt;
     const double rms = peak / *crest;
@@ -91,7 +91,7 @@ std::optional<double> levelIn(LevelUnit unit, double dbfs, double fullScaleVolts
 }
 
 std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVolts, int waveForm,
-                               int crestFactorItem) {
+                               int crestFactorItem, std::optional<double> ownCrest) {
     if (unit == LevelUnit::DbFs)
         return value;
     if (!(fullScaleVolts > 0) || !hasLevelInVolts(waveForm))
@@ -100,7 +100,7 @@ std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVol
     if (unit == LevelUnit::VoltsPeakToPeak) {
         peak = swingsBothWays(waveForm) ? value / 2 : value;
     } else {
-        const auto crest = crestFactor(waveForm, crestFactorItem);
+        const auto crest = ownCrest ? ownCrest : crestFactor(waveForm, crestFactorItem);
         if (!crest)
             return std::nullopt;
         double rms = value;
@@ -118,8 +118,8 @@ std::optional<double> dbfsFrom(LevelUnit unit, double value, double fullScaleVol
 }
 
 std::optional<double> fullScaleFromReading(double readingVoltsRms, double dbfs, int waveForm,
-                                           int crestFactorItem) {
-    const auto crest = crestFactor(waveForm, crestFactorItem);
+                                           int crestFactorItem, std::optional<double> ownCrest) {
+    const auto crest = ownCrest ? ownCrest : crestFactor(waveForm, crestFactorItem);
     if (!crest || !(readingVoltsRms > 0) || !std::isfinite(readingVoltsRms))
         return std::nullopt;
     return readingVoltsRms * *crest / (std::sqrt(2.0) * std::pow(10.0, dbfs / 20.0));
@@ -189,8 +189,9 @@ std::optional<double> sineVoltsRms(const TypedLevel& level) {
     return volts;
 }
 
-std::optional<double> rmsDbfs(double dbfs, int waveForm, int crestFactorItem) {
-    const auto crest = crestFactor(waveForm, crestFactorItem);
+std::optional<double> rmsDbfs(double dbfs, int waveForm, int crestFactorItem,
+                              std::optional<double> ownCrest) {
+    const auto crest = ownCrest ? ownCrest : crestFactor(waveForm, crestFactorItem);
     if (!crest)
         return std::nullopt;
     return dbfs - 20 * std::log10(*crest);

@@ -38,6 +38,8 @@ public:
     virtual void channelOnLayout(bool anyChannelOn) { (void)anyChannelOn; }
     virtual void announceStartFrequency(Channel, double hertz) { (void)hertz; }
     virtual void announceFrequencies() {}
+    // A channel's period (multitone, periodic noise) was made anew or dropped.
+    virtual void periodChanged(Channel) {}
     virtual void announceRightChannelIndependence(bool independent) { (void)independent; }
     // The reset puts the frequency slider's range back.
     virtual void sliderRangeReset() {}

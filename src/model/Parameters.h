@@ -38,12 +38,16 @@ enum class Field : std::uint8_t {
     CrestFactor,
     MlsLength,
     MlsSeed,
-    LevelUnit, // the unit the level field shows (model/Levels.h); the level stays in dBFS
-    TwinTone,      // the twin tone's standard, in the order of kTwinToneTable; the last is own
-    TwinToneF1,    // the twin tone's first frequency, Hz
-    TwinToneF2,    // ... and its second
-    TwinToneRatio, // the first tone's amplitude to the second's, r:1
-    BandLimited,   // square, triangle and sawtooth as their harmonics below half the rate
+    LevelUnit,       // the unit the level field shows (model/Levels.h); the level stays in dBFS
+    TwinTone,        // the twin tone's standard, in the order of kTwinToneTable; the last is own
+    TwinToneF1,      // the twin tone's first frequency, Hz
+    TwinToneF2,      // ... and its second
+    TwinToneRatio,   // the first tone's amplitude to the second's, r:1
+    BandLimited,     // square, triangle and sawtooth as their harmonics below half the rate
+    TonesPerOctave,  // the multitone's tones per base-ten octave; 0: the start's multiples
+    PeriodLength,    // N, the samples of one period of the multitone and the periodic noises
+    MultitoneSlope,  // 0 equal levels, 1 falling 3 dB per octave
+    ExcludeProducts, // the multitone leaves out the tones two others' products fall on
     // generator-wide
     Duration,
     Loop,
@@ -60,7 +64,7 @@ enum class Field : std::uint8_t {
 inline constexpr int kFieldCount = int(Field::DitherSeed) + 1;
 
 constexpr bool isChannelField(Field field) {
-    return field <= Field::BandLimited;
+    return field <= Field::ExcludeProducts;
 }
 
 // One value: a field, and for a channel field its side (ignored otherwise).

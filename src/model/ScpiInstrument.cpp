@@ -211,6 +211,9 @@ constexpr Choice kWaveChoices[] = {
     {int(WaveFunction::Silence), {"SILence", nullptr}},
     {int(WaveFunction::Mls), {"MLS", nullptr}},
     {int(WaveFunction::TwinTone), {"TWINtone", nullptr}},
+    {int(WaveFunction::Multitone), {"MTONe", "MULTitone"}},
+    {int(WaveFunction::PeriodicWhiteNoise), {"PWHite", nullptr}},
+    {int(WaveFunction::PeriodicPinkNoise), {"PPINk", nullptr}},
 };
 constexpr Choice kModulationChoices[] = {
     {0, {"SINusoid", nullptr}},
@@ -433,8 +436,8 @@ int setLevel(Call& call) {
         if (int problem = levelConversionProblem(call, channel, fullScale))
             return problem;
         const ChannelValues& values = call.model().channel(channel);
-        const auto converted =
-            dbfsFrom(unit, numeric->value, *fullScale, values.waveForm, values.crestFactor);
+        const auto converted = dbfsFrom(unit, numeric->value, *fullScale, values.waveForm,
+                                        values.crestFactor, call.model().crestFactorOf(channel));
         if (!converted) {
             call.detail = "this wave function has no level in " + std::string(unitName(unit));
             return SettingsConflict;
@@ -461,7 +464,8 @@ int queryLevel(Call& call) {
     if (int problem = levelConversionProblem(call, channel, fullScale))
         return problem;
     const ChannelValues& values = call.model().channel(channel);
-    const auto level = levelIn(unit, dbfs, *fullScale, values.waveForm, values.crestFactor);
+    const auto level = levelIn(unit, dbfs, *fullScale, values.waveForm, values.crestFactor,
+                               call.model().crestFactorOf(channel));
     if (!level) {
         call.detail = "this wave function has no level in " + std::string(unitName(unit));
         return SettingsConflict;
@@ -623,9 +627,9 @@ int measureFullScale(Call& call) {
     if (int error = voltsParameter(call, reading))
         return error;
     const ChannelValues& values = call.model().channel(channel);
-    const auto volts =
-        fullScaleFromReading(reading, numberIn(call.model(), {Field::Amplitude, channel}),
-                             values.waveForm, values.crestFactor);
+    const auto volts = fullScaleFromReading(
+        reading, numberIn(call.model(), {Field::Amplitude, channel}), values.waveForm,
+        values.crestFactor, call.model().crestFactorOf(channel));
     if (!volts) {
         call.detail = "calibrate with a sine, square, triangle, sawtooth, noise or MLS";
         return SettingsConflict;

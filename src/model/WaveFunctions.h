@@ -17,6 +17,8 @@ enum class WaveFields : unsigned char {
     Mls,       // register length and seed
     None,      // silence
     TwinTone,  // the twin tone's standard, frequencies and ratio
+    Periodic,  // a period of N samples: its band (start and end frequency) and N; the
+               // multitone also its tones per octave, levels and exclusion of products
 };
 
 struct WaveFunctionRow {
@@ -38,6 +40,10 @@ inline constexpr std::array<WaveFunctionRow, kWaveFunctionCount> kWaveFunctionTa
     {WaveFunction::Silence, "Silence", "SILENCE", WaveFields::None},
     {WaveFunction::Mls, "MLS", "WHITE", WaveFields::Mls},
     {WaveFunction::TwinTone, "Twin tone", "TWINTONE", WaveFields::TwinTone},
+    {WaveFunction::Multitone, "Multitone", "MULTITONE", WaveFields::Periodic},
+    {WaveFunction::PeriodicWhiteNoise, "Periodic white noise", "PERIODICWHITE",
+     WaveFields::Periodic},
+    {WaveFunction::PeriodicPinkNoise, "Periodic pink noise", "PERIODICPINK", WaveFields::Periodic},
 }};
 
 constexpr const WaveFunctionRow* waveFunctionRow(int index) {

@@ -58,7 +58,7 @@ enum class PresetItem : std::uint16_t {
 
 // Lengths of the lists these indexes select in: wave functions, modulation functions, crest
 // factors ("1.42:1" ... "10:1").
-inline constexpr int kWaveFunctionItems = 11;
+inline constexpr int kWaveFunctionItems = 14;
 inline constexpr int kModFunctionItems = 4;
 inline constexpr int kCrestFactorItems = 7;
 

@@ -333,6 +333,28 @@ std::string_view programText(ResId id) {
         return QT_TRANSLATE_NOOP("ProgramText", "eigene");
     case ResId::CaptionBandLimited:
         return QT_TRANSLATE_NOOP("ProgramText", "Bandbegrenzt");
+    case ResId::WaveMultitone:
+        return QT_TRANSLATE_NOOP("ProgramText", "Multiton");
+    case ResId::WavePeriodicWhiteNoise:
+        return QT_TRANSLATE_NOOP("ProgramText", "Periodisches Rauschen (weiß)");
+    case ResId::WavePeriodicPinkNoise:
+        return QT_TRANSLATE_NOOP("ProgramText", "Periodisches Rauschen (rosa)");
+    case ResId::CaptionPeriodic:
+        return QT_TRANSLATE_NOOP("ProgramText", " Periode ");
+    case ResId::CaptionTonesPerOctave:
+        return QT_TRANSLATE_NOOP("ProgramText", "Töne/Oktave");
+    case ResId::CaptionPeriodLength:
+        return QT_TRANSLATE_NOOP("ProgramText", "Länge N");
+    case ResId::MultitoneSlopeEqual:
+        return QT_TRANSLATE_NOOP("ProgramText", "gleicher Pegel");
+    case ResId::MultitoneSlopeFalling:
+        return QT_TRANSLATE_NOOP("ProgramText", "-3 dB/Oktave");
+    case ResId::CaptionExcludeProducts:
+        return QT_TRANSLATE_NOOP("ProgramText", "ohne IM-Produkte");
+    case ResId::PeriodFiguresMultitone:
+        return QT_TRANSLATE_NOOP("ProgramText", "%1 Töne, Crest %2 dB");
+    case ResId::PeriodFiguresNoise:
+        return QT_TRANSLATE_NOOP("ProgramText", "%1 Bins, Crest %2 dB");
     }
     return {};
 }

@@ -173,6 +173,19 @@ enum class ResId {
     TwinToneIecDifference,
     TwinToneOwn,
     CaptionBandLimited,
+    // Items 11 to 13 of the wave-function lists and the group of the periodic waves: its
+    // labels, the multitone's level list in list order, and the figures of the period made.
+    WaveMultitone,
+    WavePeriodicWhiteNoise,
+    WavePeriodicPinkNoise,
+    CaptionPeriodic,
+    CaptionTonesPerOctave,
+    CaptionPeriodLength,
+    MultitoneSlopeEqual,
+    MultitoneSlopeFalling,
+    CaptionExcludeProducts,
+    PeriodFiguresMultitone,
+    PeriodFiguresNoise,
 };
 
 // The text of `id`. Placeholders are Qt's: %1, %2 ... (see fillPlaceholders).

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace quelmar {
 
@@ -73,6 +74,24 @@ inline double bandSeriesPeak(WaveFunction wave, int harmonics) {
     default:
         return bandSeries(wave, harmonics, std::numbers::pi - std::numbers::pi / (harmonics + 1));
     }
+}
+
+// Peak to rms of the series scaled to its peak; nothing without harmonics.
+inline std::optional<double> bandSeriesCrestFactor(WaveFunction wave, int harmonics) {
+    const double peak = bandSeriesPeak(wave, harmonics);
+    if (!(peak > 0))
+        return std::nullopt;
+    constexpr double pi = std::numbers::pi;
+    double power = 0.0;
+    for (int k = 1; k <= harmonics; ++k) {
+        double c = 0.0;
+        if (wave == WaveFunction::Sawtooth)
+            c = 2.0 / (pi * k);
+        else if (k % 2 == 1)
+            c = wave == WaveFunction::Square ? 4.0 / (pi * k) : 8.0 / (pi * pi * k * k);
+        power += 0.5 * c * c;
+    }
+    return peak / std::sqrt(power);
 }
 
 } // namespace quelmar

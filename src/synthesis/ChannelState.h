@@ -40,6 +40,11 @@ struct ChannelState {
     int BandHarmonics = -1;
     int BandWave = -1;
     double BandScale = 0.0;
+    // A periodic wave's period (peak 1; owned by the generator, SignalGenerator::setPeriod),
+    // its length and the next sample's place in it.
+    const double* PeriodSamples = nullptr;
+    std::int64_t PeriodLength = 0;
+    std::int64_t PeriodPosition = 0;
     std::int32_t ChannelOn = 1; // 0 or 1, a factor on the channel's samples in stereo
     double PhaseOffset = 0.0;   // radians; read for the right channel only
 };

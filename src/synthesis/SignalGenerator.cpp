@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace quelmar {
 
@@ -47,6 +48,12 @@ template <class F> decltype(auto) withWaveFunction(WaveFunction wave, F&& f) {
         return f.template operator()<WaveFunction::Mls>();
     case WaveFunction::TwinTone:
         return f.template operator()<WaveFunction::TwinTone>();
+    case WaveFunction::Multitone:
+        return f.template operator()<WaveFunction::Multitone>();
+    case WaveFunction::PeriodicWhiteNoise:
+        return f.template operator()<WaveFunction::PeriodicWhiteNoise>();
+    case WaveFunction::PeriodicPinkNoise:
+        return f.template operator()<WaveFunction::PeriodicPinkNoise>();
     case WaveFunction::Silence:
     default:
         return f.template operator()<WaveFunction::Silence>();
@@ -68,6 +75,7 @@ PrepareReport SignalGenerator::prepareSignal(const SignalSetup& setup) {
         state.PhaseIncrement = state.TargetIncrement = kTwoPi * state.StartNorm;
         state.Phase = 0.0;
         state.TwinPhase[0] = state.TwinPhase[1] = 0.0;
+        state.PeriodPosition = 0;
         state.ModGain = 1.0;
         // The modulation angle divides by the period; a period of 0 plays as 1 s, the value
         // the period edit falls back to.
@@ -99,6 +107,16 @@ PrepareReport SignalGenerator::prepareSignal(const SignalSetup& setup) {
         dither.mode = DitherMode::Off;
     dither_.prepare(dither, values_.FloatSamples ? 24 : bits);
     return report;
+}
+
+void SignalGenerator::setPeriod(Channel ch, std::shared_ptr<const Period> period) {
+    ChannelState& state = channels_[index(ch)];
+    const std::int64_t length = period ? std::int64_t(period->samples.size()) : 0;
+    state.PeriodSamples = length > 0 ? period->samples.data() : nullptr;
+    if (length != state.PeriodLength)
+        state.PeriodPosition = 0;
+    state.PeriodLength = state.PeriodSamples ? length : 0;
+    periods_[index(ch)] = std::move(period);
 }
 
 double SignalGenerator::modulationGain(const ChannelState& state, ModFunction function) const {
@@ -235,6 +253,16 @@ inline double SignalGenerator::scaledValue(const ChannelControls& controls, Rand
             value += s.TwinShare[k] * sineOfPhase(q);
         }
         return value * amplitude;
+    } else if constexpr (isPeriodic(Wave)) {
+        // The period's samples in turn, its first again after its last: a loop exact to the
+        // sample whatever the buffers. Neither the phase offset nor the modulation applies: a
+        // modulated period would no longer repeat.
+        if (s.PeriodLength == 0)
+            return 0.0;
+        const double value = s.PeriodSamples[s.PeriodPosition];
+        if (++s.PeriodPosition >= s.PeriodLength)
+            s.PeriodPosition = 0;
+        return value * (values_.MaxSample * s.Gain);
     } else {
         return 0.0; // Silence
     }

@@ -3,12 +3,14 @@
 #include "synthesis/ChannelState.h"
 #include "synthesis/Dither.h"
 #include "synthesis/NoiseGenerators.h"
+#include "synthesis/PeriodicSignals.h"
 #include "synthesis/RandomSource.h"
 #include "synthesis/SynthesisTypes.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace quelmar {
 
@@ -52,10 +54,17 @@ public:
     const ChannelControls& controls(Channel ch) const { return controls_[index(ch)]; }
     GeneratorControls& generatorControls() { return generatorControls_; }
     GeneratorValues& values() { return values_; }
+    // The period a channel's periodic wave loops (nullptr: none, the wave is silent). Made
+    // beforehand, off the audio path; shared with copies of the generator. A period of the
+    // same length as the one before goes on at the same place, so a change while playing
+    // keeps the loop's timing; another length starts at its first sample.
+    void setPeriod(Channel ch, std::shared_ptr<const Period> period);
+    const std::shared_ptr<const Period>& period(Channel ch) const { return periods_[index(ch)]; }
     const GeneratorValues& values() const { return values_; }
 
     // The state part of a signal's preparation. Call after both frequency recalculations; the
-    // amplitude exits may follow. Clears pink rows 0..11, restarts the pass and both phases,
+    // amplitude exits may follow. Clears pink rows 0..11, restarts the pass, both phases and the
+    // periods' places,
     // offsets the right sawtooth by the phase, resets the modulation gains, loads the MLS
     // registers and sets MaxSample, BytesPerFrame and FloatSamples for the sample format.
     // Float samples are the values themselves, full scale 1: nothing rounds or dithers them.
@@ -132,6 +141,7 @@ private:
     std::array<NoiseShaper, kChannelCount> shapers_{};
     RandomSource random_;
     Ditherer dither_;
+    std::array<std::shared_ptr<const Period>, kChannelCount> periods_{};
 };
 
 } // namespace quelmar

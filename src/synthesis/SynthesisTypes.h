@@ -19,8 +19,18 @@ enum class WaveFunction : int {
     Silence = 8,
     Mls = 9,
     TwinTone = 10, // two sines for intermodulation measurements
+    // One period of N samples (PeriodicSignals.h), made before the signal and looped.
+    Multitone = 11,
+    PeriodicWhiteNoise = 12,
+    PeriodicPinkNoise = 13,
 };
-inline constexpr int kWaveFunctionCount = 11;
+inline constexpr int kWaveFunctionCount = 14;
+
+// Whether the wave is a period made beforehand and looped.
+constexpr bool isPeriodic(WaveFunction wave) {
+    return wave == WaveFunction::Multitone || wave == WaveFunction::PeriodicWhiteNoise ||
+           wave == WaveFunction::PeriodicPinkNoise;
+}
 
 // The amplitude-modulation function of a channel, the index of its list.
 enum class ModFunction : int {

@@ -49,6 +49,7 @@ ChannelPanel::ChannelPanel(Channel side, QWidget* window) : channel(side) {
     createTwinToneGroup();
     createAmplitude();
     createModulationGroup();
+    createPeriodicGroup();
 }
 
 void ChannelPanel::createFrequencyGroup() {
@@ -202,6 +203,31 @@ void ChannelPanel::createModulationGroup() {
     for (QWidget* control : modulationControls()) {
         control->setEnabled(false);
     }
+}
+
+void ChannelPanel::createPeriodicGroup() {
+    // In the modulation group's place: a period made beforehand is played as it is made.
+    grpPeriodic = makeControl<QGroupBox>(boxAll, name("grpPeriodicLeft", "grpPeriodicRight"),
+                                         " Period ", boxAmpMod->geometry());
+    auto* box = grpPeriodic;
+    const QString side = QString::fromLatin1(isLeft() ? "Left" : "Right");
+    tonesPerOctaveLabel =
+        makeControl<QLabel>(box, "lblTonesPerOctave" + side, "Tones/octave", QRect(10, 22, 96, 20));
+    tonesPerOctave =
+        makeControl<QLineEdit>(box, "TonesPerOctave" + side, "3", QRect(108, 20, 80, 24));
+    periodLengthLabel =
+        makeControl<QLabel>(box, "lblPeriodLength" + side, "Length N", QRect(10, 48, 96, 20));
+    periodLength =
+        makeControl<QLineEdit>(box, "PeriodLength" + side, "16384", QRect(108, 46, 80, 24));
+    multitoneSlope =
+        makeControl<QComboBox>(box, "MultitoneSlope" + side, {}, QRect(10, 72, 178, 24));
+    multitoneSlope->addItems({"Equal levels", "-3 dB/octave"});
+    multitoneSlope->setCurrentIndex(0);
+    excludeProducts = makeControl<QCheckBox>(box, "ExcludeProducts" + side, "No IM products",
+                                             QRect(10, 98, 178, 20));
+    periodFigures =
+        makeControl<QLabel>(box, "lblPeriodFigures" + side, {}, QRect(10, 120, 184, 20));
+    grpPeriodic->hide();
 }
 
 std::array<QWidget*, 10> ChannelPanel::modulationControls() const {

@@ -86,6 +86,16 @@ public:
     QLineEdit* twinToneRatio;
     QLabel* twinToneRatioUnit;
 
+    // The multitone's and the periodic noises' values and the figures of the period made.
+    QGroupBox* grpPeriodic; // grpPeriodicLeft / grpPeriodicRight
+    QLabel* tonesPerOctaveLabel;
+    QLineEdit* tonesPerOctave; // TonesPerOctaveLeft / TonesPerOctaveRight
+    QLabel* periodLengthLabel;
+    QLineEdit* periodLength; // PeriodLengthLeft / PeriodLengthRight
+    QComboBox* multitoneSlope;
+    QCheckBox* excludeProducts;
+    QLabel* periodFigures; // lblPeriodFiguresLeft / lblPeriodFiguresRight
+
     QGroupBox* grpMLS;
     QLabel* mlsLengthLabel;
     QLineEdit* txtMLSLength;
@@ -127,4 +137,5 @@ private:
     void createTwinToneGroup();
     void createAmplitude();
     void createModulationGroup();
+    void createPeriodicGroup();
 };

@@ -97,7 +97,8 @@ void TfrmFrequencyDisplay::updateDisplay(Source source) {
         const quelmar::WaveFunctionRow* row =
             quelmar::waveFunctionRow(generator_.model().channel(channel).waveForm);
         if (row == nullptr || row->fields == quelmar::WaveFields::Noise ||
-            row->fields == quelmar::WaveFields::Mls || row->fields == quelmar::WaveFields::None)
+            row->fields == quelmar::WaveFields::Mls || row->fields == quelmar::WaveFields::None ||
+            row->fields == quelmar::WaveFields::Periodic)
             return std::nullopt;
         quelmar::ChannelState state = generator_.state(channel);
         // At rest, the start frequency: what a constant tone or the next sweep begins with, not

@@ -296,6 +296,14 @@ constexpr CaptionRow Captions[] = {
     {"lblTwinToneRight", ResId::CaptionTwinToneStandard},
     {"lblTwinToneRatioLeft", ResId::CaptionTwinToneRatio},
     {"lblTwinToneRatioRight", ResId::CaptionTwinToneRatio},
+    {"grpPeriodicLeft", ResId::CaptionPeriodic},
+    {"grpPeriodicRight", ResId::CaptionPeriodic},
+    {"lblTonesPerOctaveLeft", ResId::CaptionTonesPerOctave},
+    {"lblTonesPerOctaveRight", ResId::CaptionTonesPerOctave},
+    {"lblPeriodLengthLeft", ResId::CaptionPeriodLength},
+    {"lblPeriodLengthRight", ResId::CaptionPeriodLength},
+    {"ExcludeProductsLeft", ResId::CaptionExcludeProducts},
+    {"ExcludeProductsRight", ResId::CaptionExcludeProducts},
     {"BandLimitedLeft", ResId::CaptionBandLimited},
     {"BandLimitedRight", ResId::CaptionBandLimited},
     {"Loop", ResId::CaptionRepeat},
@@ -326,11 +334,21 @@ void TfrmGenerator::applyCaptions() {
     dialogTitles = {resText(ResId::TitleOpenPresetFile), resText(ResId::TitleOpenScriptFile),
                     resText(ResId::TitleSaveWaveFile), resText(ResId::TitleSavePresetFile)};
     // Index = wave function; MLS keeps its built-in text.
-    static constexpr std::pair<int, ResId> waveTexts[] = {
-        {0, ResId::WaveSine},      {1, ResId::WaveSquare},     {2, ResId::WaveTriangular},
-        {3, ResId::WaveSawtooth},  {4, ResId::WaveWhiteNoise}, {5, ResId::WavePinkNoise},
-        {6, ResId::WaveSinePulse}, {7, ResId::WaveDiracPulse}, {8, ResId::WaveSilence},
-        {10, ResId::WaveTwinTone}};
+    static constexpr std::pair<int, ResId> waveTexts[] = {{0, ResId::WaveSine},
+                                                          {1, ResId::WaveSquare},
+                                                          {2, ResId::WaveTriangular},
+                                                          {3, ResId::WaveSawtooth},
+                                                          {4, ResId::WaveWhiteNoise},
+                                                          {5, ResId::WavePinkNoise},
+                                                          {6, ResId::WaveSinePulse},
+                                                          {7, ResId::WaveDiracPulse},
+                                                          {8, ResId::WaveSilence},
+                                                          {10, ResId::WaveTwinTone},
+                                                          {11, ResId::WaveMultitone},
+                                                          {12, ResId::WavePeriodicWhiteNoise},
+                                                          {13, ResId::WavePeriodicPinkNoise}};
+    static constexpr ResId slopeTexts[] = {ResId::MultitoneSlopeEqual,
+                                           ResId::MultitoneSlopeFalling};
     static constexpr ResId twinToneTexts[] = {ResId::TwinToneSmpte,
                                               ResId::TwinToneDin,
                                               ResId::TwinToneCcif,
@@ -347,6 +365,9 @@ void TfrmGenerator::applyCaptions() {
         }
         for (int i = 0; i < int(std::size(twinToneTexts)); ++i) {
             p.twinTone->setItemText(i, resText(twinToneTexts[i]));
+        }
+        for (int i = 0; i < int(std::size(slopeTexts)); ++i) {
+            p.multitoneSlope->setItemText(i, resText(slopeTexts[i]));
         }
         for (int i = 0; i < int(std::size(modTexts)); ++i) {
             p.modFunction->setItemText(i, resText(modTexts[i]));

@@ -434,6 +434,7 @@ private:
     void invalidFrequency(Channel channel, bool start, const std::string& text,
                           const std::string& standard) override;
     void aboveNyquist() override;
+    void periodChanged(Channel channel) override;
 
     // The binding of the controls to the model.
     void exitOf(quelmar::Field field, Channel channel = Channel::Left) {

@@ -58,6 +58,10 @@ QLineEdit* TfrmGenerator::editOf(Param param) {
         return p.twinToneF2;
     case Field::TwinToneRatio:
         return p.twinToneRatio;
+    case Field::TonesPerOctave:
+        return p.tonesPerOctave;
+    case Field::PeriodLength:
+        return p.periodLength;
     case Field::Duration:
         return Duration;
     case Field::PhaseOffset:
@@ -80,6 +84,8 @@ QAbstractButton* TfrmGenerator::checkOf(Param param) {
         return p.modulationOn;
     case Field::BandLimited:
         return p.bandLimited;
+    case Field::ExcludeProducts:
+        return p.excludeProducts;
     case Field::Loop:
         return Loop;
     case Field::AsLeft:
@@ -102,6 +108,8 @@ QComboBox* TfrmGenerator::listOf(Param param) {
         return p.cboCrestFactor;
     case Field::TwinTone:
         return p.twinTone;
+    case Field::MultitoneSlope:
+        return p.multitoneSlope;
     case Field::Mono:
         return cboChannels;
     case Field::WaveDevice:
@@ -260,6 +268,8 @@ void TfrmGenerator::bindHandlers() {
                 [this, channel] { model_.crestFactorChange(channel); });
         connect(p.twinTone, &QComboBox::activated, this,
                 [this, channel] { model_.twinToneChange(channel); });
+        connect(p.multitoneSlope, &QComboBox::activated, this,
+                [this, channel] { model_.multitoneSlopeChange(channel); });
         for (QComboBox* list : {static_cast<QComboBox*>(p.waveForm), p.cboCrestFactor})
             connect(list, &QComboBox::currentIndexChanged, this,
                     [this, channel] { levelShownFollows(channel); });

@@ -18,7 +18,11 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <QLocale>
+
+#include <cmath>
 #include <initializer_list>
+#include <memory>
 
 using quelmar::WaveFunction;
 
@@ -47,7 +51,8 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
     p.logarithmic->setText(resText(ResId::CaptionLogarithmic));
     p.logarithmic->setToolTip(ChannelPanel::tr(ChannelPanel::LogarithmicHint));
     constantSweepLayout(channel);
-    showAll({p.grpNoise, p.grpMLS, p.grpTwinTone}, false);
+    showAll({p.grpNoise, p.grpMLS, p.grpTwinTone, p.grpPeriodic}, false);
+    p.boxAmpMod->show();
     const auto wave = static_cast<WaveFunction>(p.waveForm->currentIndex());
     p.bandLimited->setVisible(wave == WaveFunction::Square || wave == WaveFunction::Triangular ||
                               wave == WaveFunction::Sawtooth);
@@ -85,6 +90,25 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
         p.boxFrequency->hide();
         p.grpTwinTone->show();
         break;
+    case WaveFunction::Multitone:
+    case WaveFunction::PeriodicWhiteNoise:
+    case WaveFunction::PeriodicPinkNoise: {
+        // The band in the frequency group, without what only a tone or a sweep has; the
+        // period's own values where the modulation is, which does not apply to it.
+        setPhaseControlsEnabled(phaseAllowed());
+        p.boxFrequency->show();
+        showAll({p.constant, p.sweep, p.plusOne, p.minusOne, p.semiUp, p.semiDown, p.logarithmic,
+                 p.bidirectional},
+                false);
+        showAll({p.freqFrom, p.freqTo, p.hzTo, p.fFinal}, true);
+        p.boxAmpMod->hide();
+        p.grpPeriodic->show();
+        const bool multitone = selected == int(WaveFunction::Multitone);
+        showAll({p.tonesPerOctaveLabel, p.tonesPerOctave, p.multitoneSlope, p.excludeProducts},
+                multitone);
+        periodChanged(channel);
+        break;
+    }
     case WaveFunction::Mls:
         p.grpMLS->show();
         p.boxFrequency->hide();
@@ -100,6 +124,9 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
 
 void TfrmGenerator::constantSweepLayout(Channel channel) {
     ChannelPanel& p = panel(channel);
+    const auto wave = static_cast<WaveFunction>(p.waveForm->currentIndex());
+    if (quelmar::isPeriodic(wave))
+        return; // the band shows both frequencies, whatever the radio pair holds
     const bool sweep = p.sweep->isChecked();
     showAll({p.freqFrom, p.freqTo, p.hzTo, p.bidirectional, p.logarithmic, p.fFinal}, sweep);
     showAll({p.semiUp, p.semiDown, p.plusOne, p.minusOne}, !sweep);
@@ -130,7 +157,7 @@ void TfrmGenerator::channelsLayout() {
               independent);
     r.bidirectional->setEnabled(independent && Loop->isChecked());
     enableAll({r.semiUp, r.semiDown, r.modulationOn, r.waveForm, r.plusOne, r.minusOne, r.grpNoise,
-               r.cboCrestFactor, r.grpTwinTone, r.bandLimited},
+               r.cboCrestFactor, r.grpTwinTone, r.bandLimited, r.grpPeriodic},
               independent);
     chkAsLeft->setEnabled(isStereo());
     setRightPanelGreyed(!independent);
@@ -171,4 +198,23 @@ void TfrmGenerator::modulationLayout(Channel channel) {
     }
     setFontColour(p.modFunction,
                   enabled ? palette().color(QPalette::WindowText) : QColor(Qt::gray));
+}
+
+void TfrmGenerator::periodChanged(Channel channel) {
+    // The tones really placed (or the noise's bins) and the crest factor the period reached.
+    ChannelPanel& p = panel(channel);
+    const std::shared_ptr<const quelmar::Period>& period = model_.period(channel);
+    levelShownFollows(channel); // the rms follows the crest factor
+    if (!period) {
+        p.periodFigures->clear();
+        return;
+    }
+    const bool multitone = period->request.kind == quelmar::PeriodicKind::Multitone;
+    const QString crest = period->crestFactor > 0
+                              ? QLocale().toString(20 * std::log10(period->crestFactor), 'f', 1)
+                              : QStringLiteral("-");
+    p.periodFigures->setText(
+        resText(multitone ? ResId::PeriodFiguresMultitone : ResId::PeriodFiguresNoise)
+            .arg(period->bins.size())
+            .arg(crest));
 }

@@ -79,7 +79,8 @@ QString TfrmGenerator::levelUnitUnavailable(Channel channel, LevelUnit unit) con
     if (values.waveForm == int(quelmar::WaveFunction::DiracPulse))
         return tr("Der Diracpuls ist immer ein Abtastwert mit Vollaussteuerung; der Pegel wirkt "
                   "auf ihn nicht.");
-    if (!quelmar::levelIn(unit, -20, 1.0, values.waveForm, values.crestFactor))
+    if (!quelmar::levelIn(unit, -20, 1.0, values.waveForm, values.crestFactor,
+                          model_.crestFactorOf(channel)))
         return tr("Diese Kurvenform hat keinen eigenen Effektivwert: ihr Pegel gilt in dBFS oder "
                   "Vss.");
     return {};
@@ -116,9 +117,10 @@ QString TfrmGenerator::levelText(Channel channel) const {
     const char separator = decimalSeparator(model_.decimalSeparator());
     const auto dbfs = quelmar::IntlStrToFloat(values.amplitude, separator);
     const auto fullScale = fullScaleVoltsInUse(channel);
-    const auto level = dbfs && fullScale ? quelmar::levelIn(unit, *dbfs, *fullScale,
-                                                            values.waveForm, values.crestFactor)
-                                         : std::nullopt;
+    const auto level = dbfs && fullScale
+                           ? quelmar::levelIn(unit, *dbfs, *fullScale, values.waveForm,
+                                              values.crestFactor, model_.crestFactorOf(channel))
+                           : std::nullopt;
     if (!level)
         return QString::fromStdString(values.amplitude);
     return QString::fromStdString(
@@ -179,7 +181,7 @@ void TfrmGenerator::levelExit(Channel channel) {
         } else if (const auto fullScale = fullScaleVoltsInUse(channel)) {
             const quelmar::ChannelValues& values = model_.channel(channel);
             dbfs = quelmar::dbfsFrom(typed->unit, typed->value, *fullScale, values.waveForm,
-                                     values.crestFactor);
+                                     values.crestFactor, model_.crestFactorOf(channel));
             if (!dbfs)
                 problem = levelUnitUnavailable(channel, typed->unit);
             if (!dbfs && problem.isEmpty())
@@ -214,8 +216,9 @@ void TfrmGenerator::showRmsLevel(Channel channel) {
     const quelmar::ChannelValues& values = model_.channel(channel);
     const char separator = decimalSeparator(model_.decimalSeparator());
     const auto peak = quelmar::IntlStrToFloat(values.amplitude, separator);
-    const auto rms =
-        peak ? quelmar::rmsDbfs(*peak, values.waveForm, values.crestFactor) : std::nullopt;
+    const auto rms = peak ? quelmar::rmsDbfs(*peak, values.waveForm, values.crestFactor,
+                                             model_.crestFactorOf(channel))
+                          : std::nullopt;
     if (!rms) {
         p.rms->clear();
         return;
@@ -228,7 +231,7 @@ void TfrmGenerator::showRmsLevel(Channel channel) {
     QString text = tr("eff. %1 dBFS").arg(shown(*rms, 2));
     if (const auto fullScale = fullScaleVoltsInUse(channel)) {
         const auto volts = quelmar::levelIn(LevelUnit::VoltsRms, *peak, *fullScale, values.waveForm,
-                                            values.crestFactor);
+                                            values.crestFactor, model_.crestFactorOf(channel));
         if (volts)
             text += QLatin1Char('\n') + (*volts < 1 ? tr("%1 mV").arg(shown(*volts * 1000, 1))
                                                     : tr("%1 V").arg(shown(*volts, 3)));
