@@ -2,6 +2,7 @@
 // Release build: cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release.
 
 #include "synthesis/Derivations.h"
+#include "synthesis/PeriodicSignals.h"
 #include "synthesis/SignalGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,17 @@ std::unique_ptr<SignalGenerator> prepare(const Signal& signal, const Format& for
             {signal.startHz, signal.endHz, 10.0, signal.sweep, signal.logarithmic});
         generator->channel(ch).CrestExponent = *crestExponent(signal.wave, signal.crestIndex);
         generator->channel(ch).ModDepth = 0.5;
+        if (isPeriodic(signal.wave)) {
+            // 20 Hz to 20 kHz, N = 16384: the multitone's 31 third-octave tones.
+            PeriodRequest request;
+            request.kind = signal.wave == WaveFunction::Multitone ? PeriodicKind::Multitone
+                           : signal.wave == WaveFunction::PeriodicWhiteNoise
+                               ? PeriodicKind::WhiteNoise
+                               : PeriodicKind::PinkNoise;
+            request.fs = format.fs;
+            request.seed = ch == Channel::Left ? 1 : 2;
+            generator->setPeriod(ch, makePeriod(request));
+        }
     }
     generator->channel(Channel::Right).PhaseOffset = signal.alike ? 0.0 : 0.5;
     SignalSetup setup;
@@ -117,6 +129,10 @@ const std::vector<Signal> kSignals = {
      DitherMode::Off, true},
     {"log_sweep_20_20k_square_band_limited", WaveFunction::Square, 20, 20000, true, true, false, 0,
      false, DitherMode::Off, true},
+    // The periodic waves: a period made beforehand, looped.
+    {"multitone_31", WaveFunction::Multitone, 1000, 1000, false, false, false, 0},
+    {"periodic_white", WaveFunction::PeriodicWhiteNoise, 1000, 1000, false, false, false, 0},
+    {"periodic_pink", WaveFunction::PeriodicPinkNoise, 1000, 1000, false, false, false, 0},
 };
 
 const std::vector<Format> kFormats = {

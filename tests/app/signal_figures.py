@@ -11,6 +11,14 @@ writes, where the figure is exact enough to be asserted:
       odd harmonics up to 23 kHz with amplitudes 1/k of the fundamental's, in phase), all bins
       together and the largest one alone, against the fundamental; below -120 dBc. The naive
       square's figure is printed beside it.
+  Multitone: 31 tones, 3 per octave from 20 Hz to 20 kHz, N = 16384 at 48 kHz, 24 bits, -1 dBFS:
+      the file repeats every N samples; an FFT of N samples (rectangular window) finds exactly
+      the 31 tones, each on its bin and all of one amplitude, nothing else above -120 dB; the
+      peak is the level and the crest factor (peak to rms of a period) is below 10.5 dB.
+  Periodic noise, white and pink, 20 Hz to 20 kHz, N = 16384 at 48 kHz, 24 bits: an FFT of N
+      samples, per third-octave band (base ten, 25 Hz to 16 kHz): the band's power against that
+      of a flat or exactly -3 dB per octave spectrum on the same bins, within 0.1 dB; the band
+      levels of the pink noise against the -3 dB per octave line are printed beside it.
 
 Usage: signal_figures.py QUELMAR   (prints the figures; exits 1 when one is off)
 """
@@ -125,5 +133,56 @@ for limited in ("0", "1"):
         check(total < -120, "band-limited square: alias level below -120 dBc")
         check(abs(20 * np.log10(np.abs(x).max()) + 1) < 1e-4,
               "band-limited square: the peak is the level")
+
+
+N = 16384
+print(f"Multitone, 3 per octave, 20 Hz to 20 kHz, N = {N}, -1 dBFS, 48 kHz, 24 bits:")
+x = export({"WaveFormLeft": "11", "fInitLeft": "20", "fFinalLeft": "20000",
+            "TonesPerOctaveLeft": "3", "PeriodLengthLeft": str(N), "AmplitudeLeft": "-1"})
+check(np.array_equal(x[N:2 * N], x[:N]) and np.array_equal(x[2 * N:], x[:len(x) - 2 * N]),
+      "multitone: the file repeats every N samples")
+period = x[:N]
+spectrum = np.abs(np.fft.rfft(period)) * 2 / N
+tones = np.flatnonzero(spectrum > 10 ** (-100 / 20))
+expected = [int(round(20 * 10 ** (i / 10) * N / RATE)) for i in range(31)]
+crest = 20 * np.log10(np.abs(period).max() / np.sqrt(np.mean(period ** 2)))
+levels = 20 * np.log10(spectrum[tones])
+rest = spectrum.copy()
+rest[tones] = 0
+print(f"  {len(tones)} tones, levels {levels.min():.4f} to {levels.max():.4f} dBFS, largest other "
+      f"bin {20 * np.log10(rest.max() + 1e-300):.1f} dBFS, peak "
+      f"{20 * np.log10(np.abs(period).max()):.4f} dBFS, crest factor {crest:.2f} dB")
+check(list(tones) == expected, "multitone: the 31 tones on their bins and nothing else")
+check(levels.max() - levels.min() < 1e-3, "multitone: the tones have one level")
+check(20 * np.log10(rest.max() + 1e-300) < -120, "multitone: nothing else above -120 dB")
+check(abs(20 * np.log10(np.abs(period).max()) + 1) < 1e-4, "multitone: the peak is the level")
+check(crest < 10.5, "multitone: crest factor below 10.5 dB")
+
+centres = [10 ** (i / 10) for i in range(14, 43)]  # 25 Hz to 16 kHz
+for wave, name in (("12", "white"), ("13", "pink")):
+    print(f"Periodic {name} noise, 20 Hz to 20 kHz, N = {N}, 48 kHz, 24 bits, third-octave bands:")
+    x = export({"WaveFormLeft": wave, "fInitLeft": "20", "fFinalLeft": "20000",
+                "PeriodLengthLeft": str(N), "AmplitudeLeft": "-1"})
+    check(np.array_equal(x[N:2 * N], x[:N]), f"periodic {name} noise: repeats every N samples")
+    power = np.abs(np.fft.rfft(x[:N])) ** 2
+    k = np.arange(len(power))
+    law = np.ones(len(power)) if name == "white" else 1.0 / np.maximum(k, 1)
+    first = int(np.ceil(20 * N / RATE))
+    reference = power[first] / law[first]
+    worst = 0.0
+    line = []
+    for fc in centres:
+        band = (k >= fc * 10 ** -0.05 * N / RATE) & (k < fc * 10 ** 0.05 * N / RATE)
+        deviation = 10 * np.log10(power[band].sum() / (reference * law[band].sum()))
+        worst = max(worst, abs(deviation))
+        if name == "pink":
+            line.append((fc, 10 * np.log10(power[band].sum())))
+    print(f"  largest deviation of a band from the {'flat' if name == 'white' else '-3 dB/oct'} "
+          f"spectrum: {worst:.5f} dB")
+    check(worst < 0.1, f"periodic {name} noise: every third-octave band within 0.1 dB")
+    if line:
+        middle = line[len(line) // 2][1]
+        print("  band levels against the -3 dB/oct line (the same power in every band), dB: " +
+              ", ".join(f"{fc:.0f} Hz {level - middle:+.2f}" for fc, level in line))
 
 sys.exit(1 if failures else 0)

@@ -522,6 +522,10 @@ TEST_F(HeadlessExport, ListsEveryParameterWithItsResetValueAndMeaning) {
     EXPECT_TRUE(lineOf("TwinToneRight").startsWith("TwinToneRight 0 twin tone standard: 0 SMPTE"));
     EXPECT_EQ(lineOf("TwinToneF2Left"), "TwinToneF2Left 7000 twin tone's second frequency, Hz");
     EXPECT_TRUE(lineOf("BandLimitedLeft").startsWith("BandLimitedLeft 0 square, triangle"));
+    EXPECT_TRUE(lineOf("TonesPerOctaveRight").startsWith("TonesPerOctaveRight 3 multitone's"));
+    EXPECT_TRUE(lineOf("PeriodLengthLeft").startsWith("PeriodLengthLeft 16384 period N"));
+    EXPECT_TRUE(lineOf("MultitoneSlopeLeft").startsWith("MultitoneSlopeLeft 0 multitone's levels"));
+    EXPECT_TRUE(lineOf("ExcludeProductsRight").startsWith("ExcludeProductsRight 0 multitone"));
     const Run version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(version.output), "Quelmar " QUELMAR_VERSION "\n");

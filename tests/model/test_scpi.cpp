@@ -216,6 +216,13 @@ TEST_F(ScpiInstrumentTest, TheTreeSetsTheModelAsTheWindowWould) {
     // The twin tone by its mnemonic, its standard by the parameter's stored name.
     EXPECT_EQ(run("SOUR2:FUNC TWIN;:PAR:SET \"TwinToneRight\",\"2\";:SOUR2:FUNC?"), "TWIN");
     EXPECT_EQ(model.channel(Channel::Right).twinToneF2, "20000");
+    // The multitone and the periodic noises, and the multitone's values by their names.
+    EXPECT_EQ(run("SOUR2:FUNC MULTITONE;:PAR:SET \"PeriodLengthRight\",\"65536\";:SOUR2:FUNC?"),
+              "MTON");
+    EXPECT_EQ(model.period(Channel::Right)->samples.size(), 65536u);
+    EXPECT_EQ(run("SOUR2:FUNC PWH;:SOUR2:FUNC?"), "PWH");
+    EXPECT_EQ(run("SOUR2:FUNC PPINK;:SOUR2:FUNC?"), "PPIN");
+    EXPECT_EQ(run("PAR:GET? \"PeriodLengthRight\""), "\"65536\"");
     run("SOUR2:FUNC RAMP");
 
     run("FREQ:MODE SWE;FREQ:STAR 20;STOP 20kHz;:SWE:SPAC LIN;TIME 2.5");
@@ -280,7 +287,7 @@ TEST_F(ScpiInstrumentTest, RefusedValuesAreErrorsAndChangeNothing) {
         {"SYST:ERR 1", "-113,"},
         {"FREQ? 1", "-108,"},
         {"PAR:SET \"nothing\",\"1\"", "-224,"},
-        {"PAR:SET \"WaveFormLeft\",\"11\"", "-222,"},
+        {"PAR:SET \"WaveFormLeft\",\"14\"", "-222,"},
         {"PAR:SET \"fInitLeft\",\"x\"", "-222,"},
         {"PAR:GET? fInitLeft", "-104,"},
     };

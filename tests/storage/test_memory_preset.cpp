@@ -124,7 +124,8 @@ TEST(MemoryPresetItem, IsLittleEndianSignedAndSelectsOnlyItemsOfItsList) {
         {PresetItem::WaveFormLeft, 2048, 0, 0},
         {PresetItem::WaveFormLeft, 2048, 9, 9},
         {PresetItem::WaveFormRight, 2052, 10, 10}, // the twin tone
-        {PresetItem::WaveFormRight, 2052, 11, std::nullopt},
+        {PresetItem::WaveFormRight, 2052, 13, 13}, // periodic pink noise, the last
+        {PresetItem::WaveFormRight, 2052, 14, std::nullopt},
         {PresetItem::WaveFormRight, 2052, -1, std::nullopt},
         {PresetItem::ModFunctionLeft, 3348, 3, 3},
         {PresetItem::ModFunctionRight, 3352, 4, std::nullopt},

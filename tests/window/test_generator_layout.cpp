@@ -7,8 +7,11 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QLocale>
 #include <QPainter>
 #include <QSignalSpy>
+
+#include <cmath>
 
 namespace {
 
@@ -131,7 +134,7 @@ TEST(GeneratorCreation, ListItemsTextsAndPictures) {
     };
     for (Channel channel : {Channel::Left, Channel::Right}) {
         QComboBox* waves = window.panel(channel).waveForm;
-        ASSERT_EQ(waves->count(), 11);
+        ASSERT_EQ(waves->count(), 14);
         for (int i = 0; i < 9; ++i) {
             EXPECT_EQ(waves->itemText(i), shownWaves[i]) << i;
         }
@@ -139,6 +142,10 @@ TEST(GeneratorCreation, ListItemsTextsAndPictures) {
         const int padded = channel == Channel::Left ? 52 : 51;
         EXPECT_EQ(waves->itemText(MLS), "MLS" + blanks(padded - 8) + "Noise");
         EXPECT_EQ(waves->itemText(10), "Zweiton");
+        EXPECT_EQ(waves->itemText(11), "Multiton");
+        EXPECT_EQ(waves->itemText(12), "Periodisches Rauschen (weiß)");
+        EXPECT_EQ(waves->itemText(13), "Periodisches Rauschen (rosa)");
+        EXPECT_EQ(window.panel(channel).multitoneSlope->itemText(1), "-3 dB/Oktave");
         QComboBox* standards = window.panel(channel).twinTone;
         ASSERT_EQ(standards->count(), 7);
         EXPECT_EQ(standards->itemText(0), "SMPTE RP120 (60 Hz + 7 kHz, 4:1)");
@@ -298,6 +305,46 @@ TEST(ChannelLayout, TwinToneShowsItsGroupWhoseStandardFillsTheFields) {
     EXPECT_TRUE(window->model().channel(Channel::Left).bandLimited);
     window.chooseWave(Channel::Left, Sine);
     EXPECT_FALSE(window.shown(p.bandLimited));
+}
+
+TEST(ChannelLayout, PeriodicWavesShowTheirBandAndPeriodInsteadOfTheModulation) {
+    GeneratorWindow window;
+    ChannelPanel& p = window.panel(Channel::Left);
+    window.typeAndLeave(p.fInit, "20");
+    window.chooseWave(Channel::Left, 11);
+    EXPECT_TRUE(window.shown(p.grpPeriodic));
+    EXPECT_FALSE(window.shown(p.boxAmpMod));
+    // The band: both frequencies, without the radio pair, the steps and the sweep's boxes.
+    for (QWidget* shown : {static_cast<QWidget*>(p.fInit), static_cast<QWidget*>(p.fFinal)})
+        EXPECT_TRUE(window.shown(shown)) << shown->objectName().toStdString();
+    for (QWidget* hidden : {static_cast<QWidget*>(p.constant), static_cast<QWidget*>(p.sweep),
+                            static_cast<QWidget*>(p.semiUp), static_cast<QWidget*>(p.logarithmic)})
+        EXPECT_FALSE(window.shown(hidden)) << hidden->objectName().toStdString();
+    window.typeAndLeave(p.fFinal, "20000");
+    window.typeAndLeave(p.periodLength, "10000");
+    EXPECT_EQ(p.periodLength->text(), "8192") << "the nearest power of two";
+    // The tones really placed and the crest factor reached, as the period has them.
+    const auto period = window->model().period(Channel::Left);
+    ASSERT_TRUE(period);
+    const QString expected =
+        QString("%1 Töne, Crest %2 dB")
+            .arg(period->bins.size())
+            .arg(QLocale().toString(20 * std::log10(period->crestFactor), 'f', 1));
+    EXPECT_EQ(p.periodFigures->text(), expected);
+    window.click(p.excludeProducts);
+    EXPECT_TRUE(window->model().channel(Channel::Left).excludeProducts);
+    EXPECT_NE(window->model().period(Channel::Left), period);
+    window.choose(p.multitoneSlope, 1);
+    EXPECT_TRUE(window->model().period(Channel::Left)->request.falling);
+    // The noises have no tones per octave, levels or products of their own.
+    window.chooseWave(Channel::Left, 13);
+    EXPECT_TRUE(window.shown(p.periodLength));
+    EXPECT_FALSE(window.shown(p.tonesPerOctave));
+    EXPECT_FALSE(window.shown(p.excludeProducts));
+    EXPECT_TRUE(p.periodFigures->text().contains("Bins"));
+    window.chooseWave(Channel::Left, Sine);
+    EXPECT_FALSE(window.shown(p.grpPeriodic));
+    EXPECT_TRUE(window.shown(p.boxAmpMod));
 }
 
 TEST(ChannelLayout, SinePulseForcesConstantAndSineBringsTheSweepBack) {

@@ -91,7 +91,7 @@ const MessageCase Cases[] = {
          EXPECT_EQ(g->generator().controls(Channel::Right).waveFunction,
                    quelmar::WaveFunction::PinkNoise);
      }},
-    {"1046 refuses a wave function the list does not have", MsgWaveFunctionLeft, 11, 0, nothing,
+    {"1046 refuses a wave function the list does not have", MsgWaveFunctionLeft, 14, 0, nothing,
      [](GeneratorWindow& g) { EXPECT_EQ(g.panel(Channel::Left).waveForm->currentIndex(), 0); }},
     {"1047 selects a device without handing it to the output", MsgOutputDevice, 0, 0, nothing,
      [](GeneratorWindow& g) {
