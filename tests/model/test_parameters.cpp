@@ -135,8 +135,12 @@ TEST(SetByName, RefusesWhatTheWindowWouldNotKeepAndChangesNothing) {
         {"txtMLSLengthRight", "40", "txtMLSLengthRight=40: outside 1 to 32"},
         {"Loop", "2", "Loop=2: not 0 or 1"},
         {"LeftTick", "yes please", "LeftTick=yes please: not 0 or 1"},
-        {"WaveFormLeft", "11", "WaveFormLeft=11: not an item of its list (0 to 10)"},
-        {"WaveFormLeft", "1,5", "WaveFormLeft=1,5: not an item of its list (0 to 10)"},
+        {"WaveFormLeft", "14", "WaveFormLeft=14: not an item of its list (0 to 13)"},
+        {"WaveFormLeft", "1,5", "WaveFormLeft=1,5: not an item of its list (0 to 13)"},
+        {"PeriodLengthLeft", "10000",
+         "PeriodLengthLeft=10000: not a power of two from 4096 to "
+         "1048576"},
+        {"MultitoneSlopeRight", "2", "MultitoneSlopeRight=2: not an item of its list (0 to 1)"},
         {"PeakRmsR", "-1", "PeakRmsR=-1: not an item of its list (0 to 6)"},
         {"Mono", "2", "Mono=2: not an item of its list (0 to 1)"},
     };
@@ -175,7 +179,8 @@ TEST(Messages, RefuseValuesOutsideTheirBoundsAndTakeTheRest) {
         {1034, 25, 0, "Duration", "2.5"},
         {1046, 9, 0, "WaveFormLeft", "9"},
         {1046, 10, 0, "WaveFormLeft", "10"},
-        {1046, 11, 0, "WaveFormLeft", nullptr},
+        {1046, 13, 0, "WaveFormLeft", "13"},
+        {1046, 14, 0, "WaveFormLeft", nullptr},
         {1042, 0, 2, "ModPeriodLeftEdit", nullptr},
         {1042, 0, 2, "ModPeriodRightEdit", "2"},
     };
