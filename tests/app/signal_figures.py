@@ -17,8 +17,10 @@ writes, where the figure is exact enough to be asserted:
       peak is the level and the crest factor (peak to rms of a period) is below 10.5 dB.
   Periodic noise, white and pink, 20 Hz to 20 kHz, N = 16384 at 48 kHz, 24 bits: an FFT of N
       samples, per third-octave band (base ten, 25 Hz to 16 kHz): the band's power against that
-      of a flat or exactly -3 dB per octave spectrum on the same bins, within 0.1 dB; the band
-      levels of the pink noise against the -3 dB per octave line are printed beside it.
+      of a flat or exactly -3 dB per octave spectrum on the same bins, within 0.1 dB. Printed beside
+      it for the pink noise: the mean level of a band's bins against the -3 dB per octave line at
+      the band's centre, and the bands' powers against the line of equal power per band (both
+      move with the whole number of bins in a band, most in the lowest bands).
 
 Usage: signal_figures.py QUELMAR   (prints the figures; exits 1 when one is off)
 """
@@ -171,16 +173,23 @@ for wave, name in (("12", "white"), ("13", "pink")):
     reference = power[first] / law[first]
     worst = 0.0
     line = []
+    centred = []
     for fc in centres:
         band = (k >= fc * 10 ** -0.05 * N / RATE) & (k < fc * 10 ** 0.05 * N / RATE)
         deviation = 10 * np.log10(power[band].sum() / (reference * law[band].sum()))
         worst = max(worst, abs(deviation))
         if name == "pink":
             line.append((fc, 10 * np.log10(power[band].sum())))
+            centred.append((fc, 10 * np.log10(power[band].mean() * fc)))
     print(f"  largest deviation of a band from the {'flat' if name == 'white' else '-3 dB/oct'} "
           f"spectrum: {worst:.5f} dB")
     check(worst < 0.1, f"periodic {name} noise: every third-octave band within 0.1 dB")
     if line:
+        middle = centred[len(centred) // 2][1]
+        print("  mean level of the bins of each band against the -3 dB/oct line at its centre, "
+              "largest deviation: " +
+              ", ".join(f"from {start} Hz {max(abs(level - middle) for fc, level in centred if fc > start * 0.99):.3f} dB"
+                        for start in (25, 50, 125, 1000)))
         middle = line[len(line) // 2][1]
         print("  band levels against the -3 dB/oct line (the same power in every band), dB: " +
               ", ".join(f"{fc:.0f} Hz {level - middle:+.2f}" for fc, level in line))

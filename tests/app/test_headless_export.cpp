@@ -478,7 +478,7 @@ TEST_F(HeadlessExport, ASetValueThatIsNotTakenEndsWithStatusTwoAndNoFile) {
         {{"--set", "fInitLeft=30000"}, "--set fInitLeft=30000: outside 0.1 to 22050"},
         {{"--set", "fInitLeft=30000", "--rate", "96000", "--set", "fInitLeft=1"},
          "that parameter is already set"},
-        {{"--set", "WaveFormRight=12"}, "not an item of its list (0 to 10)"},
+        {{"--set", "WaveFormRight=14"}, "not an item of its list (0 to 13)"},
         {{"--set", "Loop"}, "--set needs NAME=VALUE"},
         {{"--set", "=1"}, "--set needs NAME=VALUE"},
         {{"--preset", shipped("Beispiele.qlm"), "--set", "AmplitudeRight=1"},
