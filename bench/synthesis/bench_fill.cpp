@@ -140,7 +140,29 @@ const std::vector<Format> kFormats = {
     {"384000_24_stereo", 384000, 24, 65532},
 };
 
+// The time a period takes to make (the window makes it when a value changes, before playing):
+// the multitone's phase search and the periodic pink noise, 20 Hz to 20 kHz at 48 kHz.
+void makeOnePeriod(benchmark::State& state, PeriodicKind kind) {
+    PeriodRequest request;
+    request.kind = kind;
+    request.length = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(makePeriod(request));
+}
+
 const bool kRegistered = [] {
+    for (const std::int64_t length : {4096, 16384, 65536, 1 << 20}) {
+        benchmark::RegisterBenchmark(
+            "period/multitone_3_per_octave",
+            [](benchmark::State& state) { makeOnePeriod(state, PeriodicKind::Multitone); })
+            ->Arg(length)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            "period/periodic_pink",
+            [](benchmark::State& state) { makeOnePeriod(state, PeriodicKind::PinkNoise); })
+            ->Arg(length)
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const Format& format : kFormats) {
         for (const Signal& signal : kSignals) {
             benchmark::RegisterBenchmark(

@@ -731,6 +731,7 @@ void GeneratorModel::asLeftClick() {
     if (wide_.asLeft)
         copyChannel(Channel::Left, Channel::Right);
     channelsChange();
+    periodsFollow(); // the right channel's noise is its own again, or the left one's
 }
 
 void GeneratorModel::monoClick() {
@@ -767,14 +768,12 @@ void GeneratorModel::copyChannel(Channel from, Channel to) {
     setText({Field::TwinToneF2, to}, source().twinToneF2);
     setText({Field::TwinToneRatio, to}, source().twinToneRatio);
     setCheck({Field::BandLimited, to}, source().bandLimited);
-    {
-        PeriodHold hold(*this);
-        setText({Field::TonesPerOctave, to}, source().tonesPerOctave);
-        setText({Field::PeriodLength, to}, source().periodLength);
-        selectItem({Field::MultitoneSlope, to}, source().multitoneSlope);
-        setCheck({Field::ExcludeProducts, to}, source().excludeProducts);
-    }
-    periodsFollow();
+    PeriodHold hold(*this);
+    setText({Field::TonesPerOctave, to}, source().tonesPerOctave);
+    setText({Field::PeriodLength, to}, source().periodLength);
+    selectItem({Field::MultitoneSlope, to}, source().multitoneSlope);
+    setCheck({Field::ExcludeProducts, to}, source().excludeProducts);
+    hold.release();
 }
 
 void GeneratorModel::multitoneSlopeChange(Channel ch) {

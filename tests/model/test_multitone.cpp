@@ -114,6 +114,11 @@ TEST(Multitone, NoisesOfTheTwoChannelsAreIndependentUnlessSameAsLeft) {
     EXPECT_EQ(model.period(Channel::Right), model.period(Channel::Left)); // one period, shared
     for (std::size_t n = 0; n < samples.size(); n += 2)
         ASSERT_EQ(samples[n], samples[n + 1]) << n;
+    // Same as Left off again: the right channel's own noise at once, not at the next start.
+    set(model, "AsLeft", "0");
+    ASSERT_TRUE(model.period(Channel::Right));
+    EXPECT_EQ(model.period(Channel::Right)->request.seed, 2u);
+    EXPECT_NE(model.period(Channel::Right)->samples, model.period(Channel::Left)->samples);
 }
 
 TEST(Multitone, ItsValuesFollowTheirRulesAndMakeThePeriodAnew) {
