@@ -80,8 +80,9 @@ std::vector<int> candidateBins(const PeriodRequest& r) {
     const double endBin = r.endHz * r.length / r.fs;
     if (r.tonesPerOctave > 0) {
         // Base-ten octaves: the ratio of the n-th tone to the start is 10^(0.3 n / perOctave).
-        // A hair of tolerance keeps an end frequency that is itself a tone of the series.
-        for (int i = 0;; ++i) {
+        // A hair of tolerance keeps an end frequency that is itself a tone of the series. No
+        // more tones are tried than the bins could take.
+        for (int i = 0; i <= 64 * r.length; ++i) {
             const double hertz = r.startHz * std::pow(10.0, 0.3 * i / r.tonesPerOctave);
             if (hertz > r.endHz * (1 + 1e-9))
                 break;
