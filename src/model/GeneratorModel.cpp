@@ -7,6 +7,7 @@
 #include "synthesis/Cleanup.h"
 #include "synthesis/Derivations.h"
 #include "synthesis/Numbers.h"
+#include "synthesis/SweepShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,8 @@ int listLengthOf(Field field) {
         return kTwinToneStandardCount;
     case Field::MultitoneSlope:
         return kMultitoneSlopeCount;
+    case Field::SweepMarker:
+        return kSweepMarkerCount;
     default:
         return INT32_MAX;
     }
@@ -124,6 +127,14 @@ std::string* GeneratorModel::textField(Param param) {
         return &wide_.ditherBits;
     case Field::DitherSeed:
         return &wide_.ditherSeed;
+    case Field::SweepFadeIn:
+        return &wide_.sweepFadeIn;
+    case Field::SweepFadeOut:
+        return &wide_.sweepFadeOut;
+    case Field::SweepSilenceBefore:
+        return &wide_.sweepSilenceBefore;
+    case Field::SweepSilenceAfter:
+        return &wide_.sweepSilenceAfter;
     default:
         return nullptr;
     }
@@ -146,6 +157,8 @@ bool* GeneratorModel::checkField(Param param) {
         return &c.bandLimited;
     case Field::ExcludeProducts:
         return &c.excludeProducts;
+    case Field::SyncSweep:
+        return &c.syncSweep;
     case Field::Loop:
         return &wide_.loop;
     case Field::AsLeft:
@@ -182,6 +195,8 @@ int* GeneratorModel::itemField(Param param) {
         return &wide_.waveDevice;
     case Field::Dither:
         return &wide_.dither;
+    case Field::SweepMarker:
+        return &wide_.sweepMarker;
     default:
         return nullptr;
     }
@@ -220,6 +235,37 @@ void GeneratorModel::syncControlRecords() {
     }
     generator_.generatorControls().repeat = wide_.loop;
     generator_.generatorControls().sameAsLeft = wide_.asLeft;
+    sweepPassChange();
+}
+
+void GeneratorModel::sweepPassChange() {
+    const auto ms = [this](const std::string& text) { return number(text).value_or(0.0); };
+    SweepPassRequest request;
+    request.fadeInMs = ms(wide_.sweepFadeIn);
+    request.fadeOutMs = ms(wide_.sweepFadeOut);
+    request.silenceBeforeMs = ms(wide_.sweepSilenceBefore);
+    request.silenceAfterMs = ms(wide_.sweepSilenceAfter);
+    if (wide_.sweepMarker > 0 && wide_.sweepMarker < kSweepMarkerCount)
+        request.marker = static_cast<SweepMarker>(wide_.sweepMarker);
+    request.stereo = isStereo();
+    request.rightIndependent = rightChannelIndependent();
+    const std::array<ChannelState, kChannelCount> states{generator_.channel(Channel::Left),
+                                                         generator_.channel(Channel::Right)};
+    std::array<ChannelControls, kChannelCount> records{generator_.controls(Channel::Left),
+                                                       generator_.controls(Channel::Right)};
+    layOutSweepPass(states, records, generator_.values(), request);
+    for (Channel ch : kChannels)
+        generator_.controls(ch).shaping = records[std::size_t(index(ch))].shaping;
+}
+
+std::optional<Channel> GeneratorModel::synchronisedSweepChannel() const {
+    for (Channel ch : kChannels) {
+        if (ch == Channel::Right && !rightChannelIndependent())
+            break;
+        if (!channel(ch).constant && generator_.channel(ch).SyncLength > 0.0)
+            return ch;
+    }
+    return std::nullopt;
 }
 
 std::optional<double> GeneratorModel::number(std::string_view text) const {
@@ -348,6 +394,12 @@ void GeneratorModel::textChange(Param param) {
     case Field::TwinToneRatio:
         twinToneValuesChange(param.channel);
         break;
+    case Field::SweepFadeIn:
+    case Field::SweepFadeOut:
+    case Field::SweepSilenceBefore:
+    case Field::SweepSilenceAfter:
+        sweepPassChange();
+        break;
     default:
         break;
     }
@@ -365,6 +417,9 @@ void GeneratorModel::checkClick(Param param) {
     case Field::BandLimited:
         if (param.channel == Channel::Left)
             copyToRightIfSameAsLeft();
+        break;
+    case Field::SyncSweep:
+        recalculateFrequencies(param.channel);
         break;
     case Field::ModulationOn:
         modulationOnClick(param.channel);
@@ -404,6 +459,10 @@ void GeneratorModel::exit(Param param) {
     case Field::ModDepth:
     case Field::ModPhase:
     case Field::DitherSeed:
+    case Field::SweepFadeIn:
+    case Field::SweepFadeOut:
+    case Field::SweepSilenceBefore:
+    case Field::SweepSilenceAfter:
         setText(param, cleaned(*textField(param), ruleFor(param.field)));
         break;
     case Field::DitherBits: {
@@ -497,7 +556,8 @@ void GeneratorModel::recalculateFrequencies(Channel ch) {
         // frequencies that no longer match what the window shows.
         host_->stopAtOnce();
     } else {
-        const FrequencyRequest request{*start, *end, *duration, !c.constant, c.logarithmic};
+        const FrequencyRequest request{*start,       *end,          *duration,
+                                       !c.constant, c.logarithmic, c.syncSweep};
         if (quelmar::recalculateFrequencies(generator_.channel(ch), generator_.values(), request) ==
             RecalcStatus::Ok) {
             host_->announceStartFrequency(ch, *start);
@@ -506,12 +566,16 @@ void GeneratorModel::recalculateFrequencies(Channel ch) {
             stopIfActive();
         }
     }
+    sweepPassChange();
     if (ch == Channel::Left)
         copyToRightIfSameAsLeft();
 }
 
 void GeneratorModel::logarithmicClick(Channel ch) {
     restartSweepLaw(generator_.channel(ch), generator_.values(), channel(ch).logarithmic);
+    // Only a logarithmic sweep is synchronised: its length and law are worked out anew.
+    if (channel(ch).syncSweep)
+        recalculateFrequencies(ch);
     if (ch == Channel::Left)
         copyToRightIfSameAsLeft();
 }
@@ -774,6 +838,7 @@ void GeneratorModel::copyChannel(Channel from, Channel to) {
     selectItem({Field::MultitoneSlope, to}, source().multitoneSlope);
     setCheck({Field::ExcludeProducts, to}, source().excludeProducts);
     hold.release();
+    setCheck({Field::SyncSweep, to}, source().syncSweep);
 }
 
 void GeneratorModel::multitoneSlopeChange(Channel ch) {
@@ -1189,6 +1254,7 @@ bool GeneratorModel::loadSettings(const SettingsSource& source) {
         case Field::LevelUnit:
         case Field::TwinTone:
         case Field::MultitoneSlope:
+        case Field::SweepMarker:
         case Field::WaveDevice: {
             // A stored index outside the list (a device that is gone, a damaged store) selects
             // nothing new.
@@ -1325,6 +1391,9 @@ SetResult GeneratorModel::setByName(std::string_view name, std::string_view text
             break;
         case Field::MultitoneSlope:
             multitoneSlopeChange(param.channel);
+            break;
+        case Field::SweepMarker:
+            sweepPassChange();
             break;
         default:
             break;

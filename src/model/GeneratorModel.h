@@ -56,6 +56,7 @@ struct ChannelValues {
     std::string periodLength = "16384";
     int multitoneSlope = 0; // 0 equal levels, 1 falling 3 dB per octave
     bool excludeProducts = false;
+    bool syncSweep = false; // SyncSweep: the logarithmic sweep synchronised
 };
 
 struct GeneratorWideValues {
@@ -70,6 +71,12 @@ struct GeneratorWideValues {
     int dither = 0; // DitherMode: 0 off, 1 TPDF, 2 TPDF high-pass
     std::string ditherBits = "16";
     std::string ditherSeed = "1";
+    // A sweep's pass, milliseconds, and its marker (SweepMarker's index)
+    std::string sweepFadeIn = "0";
+    std::string sweepFadeOut = "0";
+    std::string sweepSilenceBefore = "0";
+    std::string sweepSilenceAfter = "0";
+    int sweepMarker = 0;
 };
 
 // One value, whatever its kind: texts in `text`, checks and items in `number`.
@@ -149,6 +156,11 @@ public:
     void stepStartFrequency(Channel ch, int step);
     void copyChannel(Channel from, Channel to);
     void recalculateFrequencies(Channel ch);
+    // The fades, silences, marker or a synchronised sweep changed: the pass is laid out anew.
+    void sweepPassChange();
+    // The channel whose synchronised sweep the inverse filter is made of: the left, else the
+    // right if it is heard on its own; nothing when neither plays a synchronised sweep.
+    std::optional<Channel> synchronisedSweepChannel() const;
 
     // --- the derived synthesis state ----------------------------------------------------------
     SignalGenerator& generator() { return generator_; }

@@ -48,6 +48,7 @@ enum class Field : std::uint8_t {
     PeriodLength,    // N, the samples of one period of the multitone and the periodic noises
     MultitoneSlope,  // 0 equal levels, 1 falling 3 dB per octave
     ExcludeProducts, // the multitone leaves out the tones two others' products fall on
+    SyncSweep,       // the logarithmic sweep synchronised: its harmonics keep their phase
     // generator-wide
     Duration,
     Loop,
@@ -60,11 +61,17 @@ enum class Field : std::uint8_t {
     Dither,      // 0 off, 1 TPDF, 2 TPDF high-pass
     DitherBits,  // the word the dither is for: 16 or 24 bits
     DitherSeed,  // the dither's random seed, so a dithered file is made again bit for bit
+    // A sweep's pass (synthesis/SweepShape.h), milliseconds
+    SweepFadeIn,
+    SweepFadeOut,
+    SweepSilenceBefore,
+    SweepSilenceAfter,
+    SweepMarker, // the timing marker, in the order of synthesis' SweepMarker
 };
-inline constexpr int kFieldCount = int(Field::DitherSeed) + 1;
+inline constexpr int kFieldCount = int(Field::SweepMarker) + 1;
 
 constexpr bool isChannelField(Field field) {
-    return field <= Field::ExcludeProducts;
+    return field <= Field::SyncSweep;
 }
 
 // One value: a field, and for a channel field its side (ignored otherwise).

@@ -36,4 +36,13 @@ WaveWriteResult writeWaveFile(GeneratorModel& model, const std::filesystem::path
                               const WaveCancelFlag* cancel = nullptr,
                               const WaveExportOptions& options = {});
 
+// A shaped sweep's pass (synchronised, faded, with silences or a marker) is described beside
+// the wave file in a JSON file of the same name: the sweeps' f1, f2, T, L, first frame and
+// frames, the fades, silences and the marker's place. `waveName` is the wave file's name.
+std::string sweepSidecarJson(const GeneratorModel& model, std::uint64_t frames,
+                             const std::string& waveName);
+// Writes it beside `wave` when the pass is shaped and `wave` is a regular file; nothing else.
+WaveWriteResult writeSweepSidecar(const GeneratorModel& model, const std::filesystem::path& wave,
+                                  std::uint64_t frames);
+
 } // namespace quelmar

@@ -47,6 +47,23 @@ struct ChannelState {
     std::int64_t PeriodPosition = 0;
     std::int32_t ChannelOn = 1; // 0 or 1, a factor on the channel's samples in stereo
     double PhaseOffset = 0.0;   // radians; read for the right channel only
+    // The frames one sweep takes, from its start frequency on its first frame to its end
+    // frequency on its last; and for the synchronised sweep its length constant L in frames
+    // (0: the sweep is not synchronised). See SweepShape.h.
+    std::int64_t SweepFrames = 0;
+    double SyncLength = 0.0;
+};
+
+// Where the sweeps of a shaped pass lie in it (SweepShape.h); all 0 for a pass that is just the
+// sweep.
+struct SweepTiming {
+    std::int64_t start = 0;   // the sweeps' first frame: the silence (and marker) before them
+    std::int64_t fadeIn = 0;  // frames of the half-Hann fade at a sweep's start
+    std::int64_t fadeOut = 0; // ... and at its end
+    std::int64_t silenceAfter = 0;
+    SweepMarker marker = SweepMarker::Off;
+    std::int64_t markerFrame = 0; // the marker's first frame in the pass
+    std::int64_t markerFrames = 0;
 };
 
 // The values shared by both channels. Frame counts are 64-bit so that long durations never wrap.
@@ -55,9 +72,12 @@ struct GeneratorValues {
     double c = 1.0;          // frequency correction factor
     std::int64_t SampleCounter = 0;
     std::int64_t TotalSamples = 0; // frames of one signal pass
+    // The frames the duration gives: the pass, unless its sweeps are shaped (SweepShape.h).
+    std::int64_t DurationFrames = 0;
     std::int32_t MaxSample = 32767; // full scale: 1 for float samples
     std::int32_t BytesPerFrame = 4;
     bool FloatSamples = false; // 32-bit IEEE float instead of integer samples
+    SweepTiming Sweep;
 };
 
 // The control states the sample functions consult while a signal plays. The window keeps this
@@ -70,6 +90,11 @@ struct ChannelControls {
     bool modulationOn = false;
     ModFunction modFunction = ModFunction::Cosine;
     bool bandLimited = false; // square, triangle and sawtooth as their Fourier series below fs/2
+    // None: the channel plays as it always did. Sweep: its sweep lies in the pass as
+    // GeneratorValues::Sweep says, faded, with silence around it and maybe a marker before it.
+    // MarkerOnly: the right channel carries the marker and nothing else.
+    enum class Shaping : std::uint8_t { None, Sweep, MarkerOnly };
+    Shaping shaping = Shaping::None;
 };
 
 // Mono or stereo is not here: the frame layout is fixed by BytesPerFrame when a signal is

@@ -1,6 +1,7 @@
 #include "synthesis/Derivations.h"
 
 #include "synthesis/Numbers.h"
+#include "synthesis/SweepShape.h"
 
 #include <cmath>
 
@@ -45,7 +46,9 @@ RecalcStatus recalculateFrequencies(ChannelState& state, GeneratorValues& values
     if (!totalSamples)
         return RecalcStatus::InvalidDuration;
 
-    values.TotalSamples = *totalSamples;
+    values.TotalSamples = values.DurationFrames = *totalSamples;
+    state.SweepFrames = *totalSamples;
+    state.SyncLength = 0.0;
     state.StartNorm = startNorm;
     state.PulseLength = Round64(0.5 / state.StartNorm);
     state.TargetIncrement = kTwoPi * state.StartNorm;
@@ -57,7 +60,13 @@ RecalcStatus recalculateFrequencies(ChannelState& state, GeneratorValues& values
     }
     state.EndNorm = endNorm;
     state.PhaseIncrement = kTwoPi * state.StartNorm;
-    setSweepCoefficients(state, values.TotalSamples, request.logarithmic);
+    if (request.synchronised && request.logarithmic) {
+        if (const auto length = syncSweepLength(startNorm, endNorm, request.durationSeconds * values.fs)) {
+            state.SyncLength = *length;
+            state.SweepFrames = syncSweepFrames(startNorm, endNorm, *length);
+        }
+    }
+    setSweepCoefficients(state, state.SweepFrames, request.logarithmic);
     return RecalcStatus::Ok;
 }
 
@@ -82,7 +91,8 @@ void setSweepCoefficients(ChannelState& state, std::int64_t totalSamples, bool l
 void restartSweepLaw(ChannelState& state, GeneratorValues& values, bool logarithmic) {
     values.SampleCounter = 0;
     state.PhaseIncrement = state.TargetIncrement = kTwoPi * state.StartNorm;
-    setSweepCoefficients(state, values.TotalSamples, logarithmic);
+    setSweepCoefficients(state, state.SyncLength > 0.0 ? state.SweepFrames : values.DurationFrames,
+                         logarithmic);
 }
 
 std::optional<double> crestExponent(WaveFunction ownWaveFunction, int crestIndex) {

@@ -16,6 +16,9 @@ struct FrequencyRequest {
     double durationSeconds = 5.0;
     bool sweep = false;
     bool logarithmic = false;
+    // A logarithmic sweep upwards synchronised (SweepShape.h): its length follows from L, not
+    // exactly the duration.
+    bool synchronised = false;
 };
 
 enum class RecalcStatus {
@@ -36,7 +39,8 @@ inline constexpr std::int64_t kMaxTotalSamples = std::int64_t{1} << 62;
 // one frame or more than kMaxTotalSamples.
 std::optional<std::int64_t> framesForDuration(double durationSeconds, std::int32_t fs);
 
-// The frequency recalculation of one channel: TotalSamples, StartNorm, EndNorm, PulseLength,
+// The frequency recalculation of one channel: TotalSamples and DurationFrames (the pass is the
+// duration until layOutSweepPass says otherwise), SweepFrames and SyncLength, StartNorm, EndNorm, PulseLength,
 // TargetIncrement and the sweep coefficients. In constant mode PhaseIncrement is left alone, so a
 // running tone glides to the new frequency; in sweep mode the sweep restarts from its start.
 // Anything but Ok derives nothing: the state keeps its previous values, and the window stops a
@@ -51,7 +55,7 @@ void setSweepCoefficients(ChannelState& state, std::int64_t totalSamples, bool l
 
 // The logarithmic box was ticked or cleared: the whole pass of both channels starts over
 // (SampleCounter := 0) and this channel's sweep restarts from its start frequency with the new
-// law.
+// law, over the duration's frames.
 void restartSweepLaw(ChannelState& state, GeneratorValues& values, bool logarithmic);
 
 // The twin tone's increments and shares: tones of f1 and f2 Hz (times the correction c), the

@@ -5,6 +5,7 @@
 #include "synthesis/Derivations.h"
 #include "synthesis/SampleFormat.h"
 #include "synthesis/SteadyAccumulators.h"
+#include "synthesis/SweepShape.h"
 #include "synthesis/WaveShapes.h"
 
 #include <algorithm>
@@ -189,6 +190,44 @@ template <WaveFunction Wave> inline double bandLimitedValue(ChannelState& s, dou
 
 template <Channel Ch, WaveFunction Wave>
 inline double SignalGenerator::scaledValue(const ChannelControls& controls, RandomSource& random) {
+    if (controls.shaping != ChannelControls::Shaping::None) [[unlikely]]
+        return shapedValue<Ch, Wave>(controls, random);
+    return channelValue<Ch, Wave>(controls, random);
+}
+
+// Outside its sweep's frames the channel is silent and its phase stands still, so the sweep
+// starts from its start frequency after the silence; within them the fades weigh it. The
+// synchronised sweep takes its phase from its formula at every frame instead of summing the
+// increments, so that the harmonics' phases stay exact however long it runs.
+template <Channel Ch, WaveFunction Wave>
+double SignalGenerator::shapedValue(const ChannelControls& controls, RandomSource& random) {
+    const SweepTiming& t = values_.Sweep;
+    ChannelState& s = channels_[index(Ch)];
+    const std::int64_t n = values_.SampleCounter;
+    const bool markerHere = controls.shaping == ChannelControls::Shaping::MarkerOnly ||
+                            t.marker == SweepMarker::ClickBefore ||
+                            t.marker == SweepMarker::ChirpBefore;
+    const double marker =
+        markerHere ? markerValue(t.marker, n - t.markerFrame, values_.fs) * values_.MaxSample * s.Gain
+                   : 0.0;
+    if (controls.shaping == ChannelControls::Shaping::MarkerOnly)
+        return marker;
+    const std::int64_t k = n - t.start;
+    if (k < 0 || k >= s.SweepFrames)
+        return marker;
+    if (s.SyncLength > 0.0) {
+        // The step adds the increment back: the phase used is the formula's.
+        s.PhaseIncrement = kTwoPi * s.StartNorm * std::exp(double(k) / s.SyncLength);
+        s.Phase = std::fmod(syncSweepPhase(s.StartNorm, s.SyncLength, double(k)), kTwoPi) -
+                  s.PhaseIncrement;
+    }
+    return channelValue<Ch, Wave>(controls, random) *
+               sweepFadeWeight(k, s.SweepFrames, t.fadeIn, t.fadeOut) +
+           marker;
+}
+
+template <Channel Ch, WaveFunction Wave>
+inline double SignalGenerator::channelValue(const ChannelControls& controls, RandomSource& random) {
     const double amplitude = advance<Ch>(controls);
     ChannelState& s = channels_[index(Ch)];
     double p = s.Phase;
@@ -736,6 +775,10 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
     const WaveFunction leftWave = controls_[index(Channel::Left)].waveFunction;
     const bool oneWave = !Stereo || (rules.sameAsLeft && !rules.wholePass) ||
                          controls_[index(Channel::Right)].waveFunction == leftWave;
+    // A shaped pass is made sample by sample: its silences, fades and marker are no steady tone.
+    const bool shaped = std::any_of(controls_.begin(), controls_.end(), [](const auto& c) {
+        return c.shaping != ChannelControls::Shaping::None;
+    });
     const auto render = [&]<int FixedWave>() {
         if constexpr (Float)
             renderFrames<SampleBytes, Stereo, FixedWave, false, true>(out, frames, rules);
@@ -744,7 +787,7 @@ void SignalGenerator::renderFrames(std::uint8_t* out, std::int64_t frames,
         else
             renderFrames<SampleBytes, Stereo, FixedWave, false, false>(out, frames, rules);
     };
-    if (!oneWave)
+    if (!oneWave || shaped)
         return render.template operator()<kAnyWave>();
     withWaveFunction(leftWave, [&]<WaveFunction Wave>() {
         render.template operator()<static_cast<int>(Wave)>();

@@ -115,6 +115,11 @@ private:
     // A channel's next value scaled to the output word, before it is rounded.
     template <Channel Ch, WaveFunction Wave>
     double scaledValue(const ChannelControls& controls, RandomSource& random);
+    // ... as the channel plays it by itself, and inside a shaped sweep's pass (SweepShape.h).
+    template <Channel Ch, WaveFunction Wave>
+    double channelValue(const ChannelControls& controls, RandomSource& random);
+    template <Channel Ch, WaveFunction Wave>
+    double shapedValue(const ChannelControls& controls, RandomSource& random);
     template <Channel Ch>
     double scaledValue(WaveFunction wave, const ChannelControls& controls, RandomSource& random);
     template <Channel Ch, WaveFunction Wave>

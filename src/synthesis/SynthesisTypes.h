@@ -40,6 +40,18 @@ enum class ModFunction : int {
     Triangular = 3,
 };
 
+// A sweep's timing marker, the index of its list: its sound, and whether it plays before the
+// sweep on the sweep's own channel or on the right channel (which then carries nothing else) at
+// the sweep's start.
+enum class SweepMarker : int {
+    Off = 0,
+    ClickBefore = 1,
+    ChirpBefore = 2,
+    ClickOnRight = 3,
+    ChirpOnRight = 4,
+};
+inline constexpr int kSweepMarkerCount = 5;
+
 // Channels are indexed, never written twice: left (also the mono channel) 0, right 1.
 enum class Channel : int { Left = 0, Right = 1 };
 inline constexpr int kChannelCount = 2;

@@ -171,9 +171,11 @@ quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
     const quelmar::WaveMetadata metadata =
         options.metadata ? quelmar::exportMetadata(model_, format, frames, options)
                          : quelmar::WaveMetadata{};
-    const quelmar::WaveWriteResult result =
+    quelmar::WaveWriteResult result =
         quelmar::WriteWaveFile(fileName.toStdString(), format, frames, source, progress, nullptr,
                                options.metadata ? &metadata : nullptr);
+    if (result.status == Status::Written)
+        result = quelmar::writeSweepSidecar(model_, fileName.toStdString(), frames);
     if (result.status == Status::Failed) {
         dialogs().error(resText(ResId::ProductName),
                         tr("Fehler beim Dateizugriff, die Datei kann nicht geschrieben werden.") +
