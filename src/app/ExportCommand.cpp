@@ -212,7 +212,7 @@ FrontLine parseFrontLine(const std::vector<std::string>& arguments) {
     const std::pair<const char*, std::string ExportOptions::*> exportOptions[] = {
         {"--export", &ExportOptions::output}, {"--preset", &ExportOptions::presetFile},
         {"--memory", &ExportOptions::memory}, {"--rate", &ExportOptions::rate},
-        {"--bits", &ExportOptions::bits},
+        {"--bits", &ExportOptions::bits},     {"--inverse", &ExportOptions::inverse},
     };
     bool optionsEnded = false;
     bool setGiven = false;
@@ -341,8 +341,24 @@ int runExport(const ExportOptions& options, const ExportEnvironment& environment
     if (const int status = prepareExport(options, environment, model, &fileOptions.title);
         status != ExportWritten)
         return status;
-    const WaveWriteResult result =
-        writeWaveFile(model, options.output, environment.cancel, fileOptions);
+    if (!options.inverse.empty()) {
+        if (const std::string problem = inverseFilterProblem(model); !problem.empty()) {
+            environment.error("--inverse: " + problem);
+            return ExportFailed;
+        }
+        if (options.inverse == options.output) {
+            environment.error("--inverse needs a file of its own, not the sweep's");
+            return ExportBadRequest;
+        }
+    }
+    WaveWriteResult result = writeWaveFile(model, options.output, environment.cancel, fileOptions);
+    if (result.status == WaveWriteResult::Status::Written && !options.inverse.empty()) {
+        WaveExportOptions inverseOptions = fileOptions;
+        inverseOptions.title = fileOptions.title + " inverse filter";
+        result = writeInverseFilter(model, options.inverse, inverseOptions);
+        if (result.status == WaveWriteResult::Status::Failed)
+            result.message = quoted(options.inverse) + ": " + result.message;
+    }
     using Status = WaveWriteResult::Status;
     switch (result.status) {
     case Status::Written:

@@ -2,7 +2,7 @@
 // The program's front: the part of the command line it answers without the window program, in
 // plain C++ (app/main.cpp). It writes wave files:
 //   quelmar --export OUT.wav [--preset FILE.qlm] [--memory N] [--rate HZ] [--bits 16|24|32f]
-//                            [--set NAME=VALUE]... [--no-metadata]
+//                            [--set NAME=VALUE]... [--no-metadata] [--inverse INV.wav]
 // and answers --version and --list-parameters; every other line goes to the window program.
 //
 // What an export starts from:
@@ -21,7 +21,9 @@
 // the target did not allow it, 2 for a value on the command line that is not allowed. SIGINT,
 // SIGTERM and SIGHUP end the writing as a cancel does, with 128 plus the signal's number.
 // The file says what it holds (model/WaveExport.h), named by the recalled memory's name or else
-// the proposed file name; --no-metadata writes the plain 44-byte header instead.
+// the proposed file name; --no-metadata writes the plain 44-byte header instead. --inverse
+// writes the synchronised sweep's inverse filter too (model/WaveExport.h); a signal without
+// such a sweep is refused before anything is written.
 
 #include "model/GeneratorModel.h"
 #include "synthesis/WaveFileWriter.h"
@@ -43,6 +45,7 @@ struct ExportOptions {
     std::string bits;
     std::vector<std::string> sets; // NAME=VALUE, in the command line's order
     bool metadata = true;          // false: --no-metadata
+    std::string inverse;           // --inverse: the inverse filter's file; empty: none
 };
 
 struct FrontLine {

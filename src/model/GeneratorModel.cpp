@@ -556,7 +556,7 @@ void GeneratorModel::recalculateFrequencies(Channel ch) {
         // frequencies that no longer match what the window shows.
         host_->stopAtOnce();
     } else {
-        const FrequencyRequest request{*start,       *end,          *duration,
+        const FrequencyRequest request{*start,      *end,          *duration,
                                        !c.constant, c.logarithmic, c.syncSweep};
         if (quelmar::recalculateFrequencies(generator_.channel(ch), generator_.values(), request) ==
             RecalcStatus::Ok) {

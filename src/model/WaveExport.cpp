@@ -25,20 +25,21 @@ std::string hertz(double value) {
 struct SweepFacts {
     Channel channel;
     bool logarithmic;
-    double f1, f2;            // Hz as the file holds them
-    std::uint64_t start;      // first frame
-    std::uint64_t frames;     // frames from f1 to f2
-    double lengthFrames = 0;  // L of a synchronised sweep in frames, 0 otherwise
+    double f1, f2;           // Hz as the file holds them
+    std::uint64_t start;     // first frame
+    std::uint64_t frames;    // frames from f1 to f2
+    double lengthFrames = 0; // L of a synchronised sweep in frames, 0 otherwise
 };
 
-std::optional<SweepFacts> sweepFacts(const GeneratorModel& model, Channel ch, std::uint64_t frames) {
+std::optional<SweepFacts> sweepFacts(const GeneratorModel& model, Channel ch,
+                                     std::uint64_t frames) {
     const ChannelValues& values = model.channel(ch);
     const WaveFunctionRow* row = waveFunctionRow(values.waveForm);
     if (values.constant || !row || row->fields != WaveFields::Frequency || frames < 2)
         return std::nullopt;
     const double fs = model.generator().values().fs;
     const ChannelState& state = model.generator().channel(ch);
-    const SweepFacts facts{ch, values.logarithmic, state.StartNorm * fs, state.EndNorm * fs, 0,
+    const SweepFacts facts{ch,     values.logarithmic, state.StartNorm * fs, state.EndNorm * fs, 0,
                            frames, state.SyncLength};
     if (!(facts.f1 > 0.0 && facts.f2 > 0.0))
         return std::nullopt;
@@ -275,8 +276,8 @@ WaveMetadata exportMetadata(const GeneratorModel& model, const WaveFormat& forma
         metadata.comment += sweepPassText(model, sweeps);
         const SweepTiming& t = model.generator().values().Sweep;
         if (t.marker != SweepMarker::Off)
-            metadata.cues.push_back({std::uint64_t(t.markerFrame), 0,
-                                     std::string("marker ") + markerName(t.marker)});
+            metadata.cues.push_back(
+                {std::uint64_t(t.markerFrame), 0, std::string("marker ") + markerName(t.marker)});
     }
     std::stable_sort(metadata.cues.begin(), metadata.cues.end(),
                      [](const WaveCue& a, const WaveCue& b) { return a.frame < b.frame; });
@@ -303,16 +304,15 @@ WaveWriteResult writeWaveFile(GeneratorModel& model, const std::filesystem::path
     };
     const WaveMetadata metadata =
         options.metadata ? exportMetadata(model, format, frames, options) : WaveMetadata{};
-    const WaveWriteResult written =
-        WriteWaveFile(target, format, frames, source, {}, cancel,
-                      options.metadata ? &metadata : nullptr);
+    const WaveWriteResult written = WriteWaveFile(target, format, frames, source, {}, cancel,
+                                                  options.metadata ? &metadata : nullptr);
     if (written.status != WaveWriteResult::Status::Written)
         return written;
     return writeSweepSidecar(model, target, frames);
 }
 
-WaveWriteResult writeSweepSidecar(const GeneratorModel& model,
-                                  const std::filesystem::path& wave, std::uint64_t frames) {
+WaveWriteResult writeSweepSidecar(const GeneratorModel& model, const std::filesystem::path& wave,
+                                  std::uint64_t frames) {
     // Beside a file only: a pipe or a device has no place beside it.
     std::error_code error;
     if (!passShaped(model) || !std::filesystem::is_regular_file(wave, error))
@@ -326,6 +326,41 @@ WaveWriteResult writeSweepSidecar(const GeneratorModel& model,
         return {WaveWriteResult::Status::Failed,
                 "The sweep's description " + sidecar.string() + " could not be written."};
     return {};
+}
+
+std::string inverseFilterProblem(const GeneratorModel& model) {
+    if (model.synchronisedSweepChannel())
+        return {};
+    return "The inverse filter is made of a synchronised logarithmic sweep upwards "
+           "(SyncSweepLeft or SyncSweepRight, a sweep from a lower to a higher frequency); "
+           "no channel plays one.";
+}
+
+WaveWriteResult writeInverseFilter(const GeneratorModel& model, const std::filesystem::path& target,
+                                   const WaveExportOptions& options) {
+    const auto channel = model.synchronisedSweepChannel();
+    if (!channel)
+        return {WaveWriteResult::Status::Refused, inverseFilterProblem(model)};
+    const GeneratorValues& values = model.generator().values();
+    const ChannelState& sweep = model.generator().channel(*channel);
+    // The sweep as a reader of the file sees it: integer samples are read as parts of
+    // 2^(bits - 1), float samples as they are.
+    const double fullScale = values.FloatSamples ? 1.0 : values.MaxSample + 1.0;
+    const InverseSweepFilter filter(sweep, values.Sweep, values.MaxSample * sweep.Gain / fullScale);
+    std::vector<double> samples(static_cast<std::size_t>(filter.frames()));
+    for (std::size_t n = 0; n < samples.size(); ++n)
+        samples[n] = filter.value(std::int64_t(n));
+    WaveMetadata metadata;
+    if (options.metadata) {
+        const WaveFormat format{1, static_cast<std::uint32_t>(values.fs), 32, true};
+        metadata = exportMetadata(model, format, samples.size(), options);
+        metadata.cues.clear();
+        metadata.comment +=
+            "inverse.channel=" + std::string(*channel == Channel::Left ? "Left" : "Right") + "\n";
+        metadata.comment += "inverse.impulseFrame=" + std::to_string(filter.frames() - 1) + "\n";
+    }
+    return WriteFloatWaveFile(target, static_cast<std::uint32_t>(values.fs), 1, samples,
+                              options.metadata ? &metadata : nullptr);
 }
 
 } // namespace quelmar

@@ -45,4 +45,12 @@ std::string sweepSidecarJson(const GeneratorModel& model, std::uint64_t frames,
 WaveWriteResult writeSweepSidecar(const GeneratorModel& model, const std::filesystem::path& wave,
                                   std::uint64_t frames);
 
+// The inverse filter of the prepared signal's synchronised sweep (GeneratorModel::
+// synchronisedSweepChannel; SweepShape.h's InverseSweepFilter) as a mono 32-bit float wave file
+// at the signal's rate: the sweep as exported convolved with it is 1 at the sweep's duration T.
+// Refused, with the words below, when no channel plays a synchronised sweep.
+std::string inverseFilterProblem(const GeneratorModel& model);
+WaveWriteResult writeInverseFilter(const GeneratorModel& model, const std::filesystem::path& target,
+                                   const WaveExportOptions& options = {});
+
 } // namespace quelmar

@@ -61,7 +61,8 @@ RecalcStatus recalculateFrequencies(ChannelState& state, GeneratorValues& values
     state.EndNorm = endNorm;
     state.PhaseIncrement = kTwoPi * state.StartNorm;
     if (request.synchronised && request.logarithmic) {
-        if (const auto length = syncSweepLength(startNorm, endNorm, request.durationSeconds * values.fs)) {
+        if (const auto length =
+                syncSweepLength(startNorm, endNorm, request.durationSeconds * values.fs)) {
             state.SyncLength = *length;
             state.SweepFrames = syncSweepFrames(startNorm, endNorm, *length);
         }

@@ -207,9 +207,9 @@ double SignalGenerator::shapedValue(const ChannelControls& controls, RandomSourc
     const bool markerHere = controls.shaping == ChannelControls::Shaping::MarkerOnly ||
                             t.marker == SweepMarker::ClickBefore ||
                             t.marker == SweepMarker::ChirpBefore;
-    const double marker =
-        markerHere ? markerValue(t.marker, n - t.markerFrame, values_.fs) * values_.MaxSample * s.Gain
-                   : 0.0;
+    const double marker = markerHere ? markerValue(t.marker, n - t.markerFrame, values_.fs) *
+                                           values_.MaxSample * s.Gain
+                                     : 0.0;
     if (controls.shaping == ChannelControls::Shaping::MarkerOnly)
         return marker;
     const std::int64_t k = n - t.start;

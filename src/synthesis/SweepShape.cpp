@@ -96,8 +96,8 @@ double markerValue(SweepMarker marker, std::int64_t j, std::int32_t fs) {
 }
 
 void layOutSweepPass(const std::array<ChannelState, kChannelCount>& channels,
-                     std::array<ChannelControls, kChannelCount>& controls,
-                     GeneratorValues& values, const SweepPassRequest& request) {
+                     std::array<ChannelControls, kChannelCount>& controls, GeneratorValues& values,
+                     const SweepPassRequest& request) {
     const bool extras = hasSweepExtras(request);
     std::int64_t longest = 0;
     bool shaped = false;
@@ -146,11 +146,11 @@ InverseSweepFilter::InverseSweepFilter(const ChannelState& sweep, const SweepTim
                                        double amplitude)
     : f1_(sweep.StartNorm), length_(sweep.SyncLength), frames_(sweep.SweepFrames),
       fadeIn_(timing.fadeIn), fadeOut_(timing.fadeOut), amplitude_(amplitude) {
-    // The sweep convolved with the filter at frame N - 1 is the sum of x(k)² exp(-k / L).
+    // The sweep convolved with the filter at frame N - 1 is the sum of x(k)² w(N - 1 - k).
     double sum = 0.0;
     for (std::int64_t k = 0; k < frames_; ++k) {
         const double x = sweepValue(k);
-        sum += x * x * std::exp(-double(k) / length_);
+        sum += x * x * std::exp(-double(frames_ - 1 - k) / length_);
     }
     scale_ = sum > 0.0 ? 1.0 / sum : 0.0;
 }
@@ -161,8 +161,7 @@ double InverseSweepFilter::sweepValue(std::int64_t k) const {
 }
 
 double InverseSweepFilter::value(std::int64_t n) const {
-    const std::int64_t k = frames_ - 1 - n;
-    return scale_ * sweepValue(k) * std::exp(-double(k) / length_);
+    return scale_ * sweepValue(frames_ - 1 - n) * std::exp(-double(n) / length_);
 }
 
 } // namespace quelmar

@@ -59,13 +59,15 @@ double markerValue(SweepMarker marker, std::int64_t j, std::int32_t fs);
 // shaping. Without extras and synchronised sweeps the pass is the duration's (DurationFrames),
 // as it always was, and nothing is shaped.
 void layOutSweepPass(const std::array<ChannelState, kChannelCount>& channels,
-                     std::array<ChannelControls, kChannelCount>& controls,
-                     GeneratorValues& values, const SweepPassRequest& request);
+                     std::array<ChannelControls, kChannelCount>& controls, GeneratorValues& values,
+                     const SweepPassRequest& request);
 
 // The inverse filter of a synchronised sweep as exported: the sweep (its fades and level
-// included, as a reader scales the samples to -1 .. 1) reversed in time, weighted by
-// exp(-(N - 1 - n) / L), so that its level falls by 6 dB an octave against the sweep's, and
-// scaled so that the sweep convolved with it is 1 at frame N - 1 (the sweep's duration T).
+// included, as a reader scales the samples to -1 .. 1) reversed in time, from its end
+// frequency down to its start, under the envelope exp(-n / L), which falls by 6 dB an octave as
+// the frequency falls: the sweep spends time in proportion to 1 / f at each frequency, the
+// filter evens that out. Scaled so that the sweep convolved with it is 1 at frame N - 1 (the
+// sweep's duration T).
 class InverseSweepFilter {
 public:
     // `amplitude`: the sweep's peak as read back (the level's gain times the full-scale factor).

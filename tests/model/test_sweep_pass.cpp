@@ -2,8 +2,8 @@
 // are values of the table like any other (store, memories, --set), off by default, and when off
 // the signal and the preset files are what they always were. The samples' formulas are checked
 // against an independent evaluation in tests/app/test_sync_sweep.py.
-#include "ModelStores.h"
 #include "model/WaveExport.h"
+#include "ModelStores.h"
 #include "storage/PresetFile.h"
 #include "synthesis/SweepShape.h"
 
@@ -23,15 +23,18 @@ void logSweep(GeneratorModel& model) {
     model.setOutputValues(48000, 1.0);
     model.setBits(24);
     model.loadSettings(MapSettingsStore());
-    for (const auto& [name, value] :
-         {std::pair{"Duration", "1"}, {"Mono", "0"}, {"chkConstantLeft", "0"},
-          {"LogarithmicLeft", "1"}, {"fInitLeft", "20"}, {"fFinalLeft", "20000"}})
+    for (const auto& [name, value] : {std::pair{"Duration", "1"},
+                                      {"Mono", "0"},
+                                      {"chkConstantLeft", "0"},
+                                      {"LogarithmicLeft", "1"},
+                                      {"fInitLeft", "20"},
+                                      {"fFinalLeft", "20000"}})
         ASSERT_TRUE(model.setByName(name, value).ok) << name;
 }
 
 const std::pair<const char*, const char*> kSweepValues[] = {
-    {"SyncSweepLeft", "1"},        {"SyncSweepRight", "1"},       {"SweepFadeIn", "12.5"},
-    {"SweepFadeOut", "20"},        {"SweepSilenceBefore", "100"}, {"SweepSilenceAfter", "50"},
+    {"SyncSweepLeft", "1"}, {"SyncSweepRight", "1"},       {"SweepFadeIn", "12.5"},
+    {"SweepFadeOut", "20"}, {"SweepSilenceBefore", "100"}, {"SweepSilenceAfter", "50"},
     {"SweepMarker", "4"},
 };
 
@@ -124,9 +127,12 @@ TEST(SweepPass, TheSynchronisedSweepsLengthFollowsFromL) {
 TEST(SweepPass, TheMarkerLiesWhereTheTimingSaysOnTheRightChannelOrBeforeTheSweep) {
     GeneratorModel model('.');
     logSweep(model);
-    for (const auto& [name, value] :
-         {std::pair{"Mono", "1"}, {"SweepSilenceBefore", "10"}, {"SweepSilenceAfter", "5"},
-          {"SweepMarker", "3"}, {"chkConstantRight", "1"}, {"fInitRight", "1000"}})
+    for (const auto& [name, value] : {std::pair{"Mono", "1"},
+                                      {"SweepSilenceBefore", "10"},
+                                      {"SweepSilenceAfter", "5"},
+                                      {"SweepMarker", "3"},
+                                      {"chkConstantRight", "1"},
+                                      {"fInitRight", "1000"}})
         ASSERT_TRUE(model.setByName(name, value).ok) << name;
     std::vector<std::int32_t> samples = exportSamples(model, 24);
     const SweepTiming& timing = model.generator().values().Sweep;
@@ -137,8 +143,9 @@ TEST(SweepPass, TheMarkerLiesWhereTheTimingSaysOnTheRightChannelOrBeforeTheSweep
     // is silent before its sweep and after it.
     for (std::size_t frame = 0; frame < samples.size() / 2; ++frame) {
         EXPECT_EQ(samples[2 * frame + 1], frame == 480 ? 8388607 : 0) << frame;
-        if (frame < 480 || frame >= 480 + 48000)
+        if (frame < 480 || frame >= 480 + 48000) {
             ASSERT_EQ(samples[2 * frame], 0) << frame;
+        }
     }
     EXPECT_NE(samples[2 * 481], 0);
 
@@ -155,7 +162,8 @@ TEST(SweepPass, TheMarkerLiesWhereTheTimingSaysOnTheRightChannelOrBeforeTheSweep
     ASSERT_TRUE(model.setByName("SweepSilenceBefore", "0").ok);
     ASSERT_TRUE(model.setByName("SweepMarker", "2").ok);
     model.prepareSignal();
-    EXPECT_EQ(model.generator().values().Sweep.start, markerFrames(SweepMarker::ChirpBefore, 48000));
+    EXPECT_EQ(model.generator().values().Sweep.start,
+              markerFrames(SweepMarker::ChirpBefore, 48000));
 }
 
 TEST(SweepPass, TheSidecarDescribesTheShapedPass) {
