@@ -355,6 +355,10 @@ std::string_view programText(ResId id) {
         return QT_TRANSLATE_NOOP("ProgramText", "%1 Töne, Crest %2 dB");
     case ResId::PeriodFiguresNoise:
         return QT_TRANSLATE_NOOP("ProgramText", "%1 Bins, Crest %2 dB");
+    case ResId::CaptionSyncSweep:
+        return QT_TRANSLATE_NOOP("ProgramText", "Synchron");
+    case ResId::CaptionSweepOptions:
+        return QT_TRANSLATE_NOOP("ProgramText", "Messung...");
     }
     return {};
 }

@@ -186,6 +186,9 @@ enum class ResId {
     CaptionExcludeProducts,
     PeriodFiguresMultitone,
     PeriodFiguresNoise,
+    // The synchronised sweep's box and the button to the sweep's measurement options.
+    CaptionSyncSweep,
+    CaptionSweepOptions,
 };
 
 // The text of `id`. Placeholders are Qt's: %1, %2 ... (see fillPlaceholders).

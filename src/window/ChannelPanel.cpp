@@ -86,8 +86,21 @@ void ChannelPanel::createFrequencyGroup() {
                                          "Logarithmic", QRect(10, 106, 184, 20));
     logarithmic->setToolTip(tr(LogarithmicHint));
     bidirectional = makeControl<QCheckBox>(box, name("BidirectionalLeft", "BidirectionalRight"),
-                                           "Bi-directional", QRect(10, 126, 184, 20));
-    showAll({logarithmic, bidirectional, semiUp, semiDown, minusOne, plusOne}, false);
+                                           "Bi-directional", QRect(10, 126, 100, 20));
+    // The sweep for measurements: on the logarithmic box's row, right of its caption, and the
+    // pass's fades, silences and marker behind a button beside the bi-directional box.
+    syncSweep = makeControl<QCheckBox>(box, name("SyncSweepLeft", "SyncSweepRight"), "Synchronised",
+                                       QRect(114, 106, 82, 20));
+    syncSweep->setToolTip(QStringLiteral(
+        "Logarithmic sweep whose harmonics keep their phase; its length follows from L"));
+    sweepOptions =
+        makeControl<QPushButton>(box, name("btnSweepOptionsLeft", "btnSweepOptionsRight"),
+                                 "Measurement...", QRect(112, 124, 82, 22));
+    sweepOptions->setToolTip(
+        QStringLiteral("Fades, silence before and after, timing marker of the sweep"));
+    showAll(
+        {logarithmic, bidirectional, syncSweep, sweepOptions, semiUp, semiDown, minusOne, plusOne},
+        false);
 }
 
 void ChannelPanel::createNoiseAndMlsGroups() {

@@ -64,6 +64,8 @@ public:
     QLabel* hzTo;
     QCheckBox* logarithmic; // also the polarity box of the pulses
     QCheckBox* bidirectional;
+    QCheckBox* syncSweep;      // SyncSweepLeft / SyncSweepRight: beside the logarithmic box
+    QPushButton* sweepOptions; // btnSweepOptionsLeft / ...Right: fades, silences, marker
     QPushButton* semiUp;
     QPushButton* semiDown;
     QPushButton* plusOne;  // fInit...Plus

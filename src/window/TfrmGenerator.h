@@ -61,6 +61,7 @@ class SoundServerRate;
 class TAudioOut;
 class TfrmAbout;
 class TfrmCalibration;
+class TfrmSweepOptions;
 class TfrmSettings;
 class TfrmWait;
 class UpDown;
@@ -358,6 +359,10 @@ public:
     void resetAskedByUser();
 
     void SaveWaveFile1Click();
+    // The inverse filter of the synchronised sweep, as a float wave file the user names.
+    void SaveInverseFilter1Click();
+    // The sweep's fades, silences and marker, in a small dialog.
+    void SweepOptionsClick();
     void WaveMetadata1Click() {}
     // Writes one pass of the prepared signal; the caller prepares it first.
     quelmar::WaveWriteResult WriteWaveData(const QString& fileName);
@@ -488,6 +493,7 @@ private:
     bool levelTypedInShownUnit(Channel channel) const;
     QString levelText(Channel channel) const;
     TfrmCalibration* calibration_ = nullptr;
+    TfrmSweepOptions* sweepOptions_ = nullptr;
     std::optional<quelmar::MemoryPreset> settingsBeforeCalibrationTone_;
     // Persistence.
     void createPresetControls();

@@ -86,6 +86,8 @@ QAbstractButton* TfrmGenerator::checkOf(Param param) {
         return p.bandLimited;
     case Field::ExcludeProducts:
         return p.excludeProducts;
+    case Field::SyncSweep:
+        return p.syncSweep;
     case Field::Loop:
         return Loop;
     case Field::AsLeft:
@@ -282,6 +284,7 @@ void TfrmGenerator::bindHandlers() {
                     [this, channel, button] { semitoneClick(channel, button); });
         }
         // Once per press, on the press itself: the buttons do not repeat.
+        connect(p.sweepOptions, &QPushButton::clicked, this, &TfrmGenerator::SweepOptionsClick);
         connect(p.plusOne, &QPushButton::pressed, this,
                 [this, channel] { model_.stepStartFrequency(channel, +1); });
         connect(p.minusOne, &QPushButton::pressed, this,

@@ -14,6 +14,7 @@
 #include "window/ChannelPanel.h"
 #include "window/TfrmGenerator.h"
 #include "window/TfrmSettings.h"
+#include "window/TfrmSweepOptions.h"
 #include "window/TfrmWait.h"
 
 #include <QCheckBox>
@@ -191,6 +192,45 @@ quelmar::WaveWriteResult TfrmGenerator::WriteWaveData(const QString& fileName) {
         activateWindow();
     }
     return result;
+}
+
+void TfrmGenerator::SweepOptionsClick() {
+    if (sweepOptions_ == nullptr)
+        sweepOptions_ = new TfrmSweepOptions(*this);
+    sweepOptions_->showValues();
+    sweepOptions_->open();
+}
+
+void TfrmGenerator::SaveInverseFilter1Click() {
+    StopAtOnce();
+    PrepareSignal();
+    if (!model_.synchronisedSweepChannel()) {
+        dialogs().error(resText(ResId::ProductName),
+                        tr("Das inverse Filter gehört zu einem synchronisierten logarithmischen "
+                           "Gleitsinus aufwärts (Gleitsinus, logarithmisch, synchron, von der "
+                           "tieferen zur höheren Frequenz); kein Kanal spielt einen. Es wurde "
+                           "keine Datei geschrieben."));
+        return;
+    }
+    QString title = proposedWaveFileName();
+    if (title.endsWith(QLatin1String(".wav")))
+        title.chop(4);
+    title += tr(" inverses Filter");
+    const QString fileName = dialogs().askFileName(
+        {FileDialogMode::Save, tr("Inverses Filter speichern"), QStringLiteral("WAVE file (*.wav)"),
+         QStringLiteral("wav"), filedialogfolders::savePath(title + ".wav"), this});
+    filedialogfolders::rememberSaved(fileName);
+    if (fileName.isEmpty())
+        return;
+    quelmar::WaveExportOptions options;
+    options.metadata = WaveMetadata1->isChecked();
+    options.title = title.toStdString();
+    const quelmar::WaveWriteResult result =
+        quelmar::writeInverseFilter(model_, fileName.toStdString(), options);
+    if (result.status != quelmar::WaveWriteResult::Status::Written)
+        dialogs().error(resText(ResId::ProductName),
+                        QStringLiteral("File Access Error, cannot write file.\n") +
+                            QString::fromStdString(result.message));
 }
 
 TfrmSettings* TfrmGenerator::outputSettingsDialog() const {

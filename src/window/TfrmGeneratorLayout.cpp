@@ -68,7 +68,7 @@ void TfrmGenerator::waveFormLayout(Channel channel) {
     case WaveFunction::SinePulse:
     case WaveFunction::DiracPulse:
         setPhaseControlsEnabled(false);
-        showAll({p.constant, p.sweep}, false);
+        showAll({p.constant, p.sweep, p.syncSweep, p.sweepOptions}, false);
         p.logarithmic->show();
         p.logarithmic->setText(resText(ResId::CaptionNegativePolarity));
         p.logarithmic->setToolTip({});
@@ -128,7 +128,9 @@ void TfrmGenerator::constantSweepLayout(Channel channel) {
     if (quelmar::isPeriodic(wave))
         return; // the band shows both frequencies, whatever the radio pair holds
     const bool sweep = p.sweep->isChecked();
-    showAll({p.freqFrom, p.freqTo, p.hzTo, p.bidirectional, p.logarithmic, p.fFinal}, sweep);
+    showAll({p.freqFrom, p.freqTo, p.hzTo, p.bidirectional, p.logarithmic, p.fFinal, p.syncSweep,
+             p.sweepOptions},
+            sweep);
     showAll({p.semiUp, p.semiDown, p.plusOne, p.minusOne}, !sweep);
 }
 
@@ -157,7 +159,7 @@ void TfrmGenerator::channelsLayout() {
               independent);
     r.bidirectional->setEnabled(independent && Loop->isChecked());
     enableAll({r.semiUp, r.semiDown, r.modulationOn, r.waveForm, r.plusOne, r.minusOne, r.grpNoise,
-               r.cboCrestFactor, r.grpTwinTone, r.bandLimited, r.grpPeriodic},
+               r.cboCrestFactor, r.grpTwinTone, r.bandLimited, r.grpPeriodic, r.syncSweep},
               independent);
     chkAsLeft->setEnabled(isStereo());
     setRightPanelGreyed(!independent);

@@ -4,12 +4,16 @@
 #include "window/generator_fixture.h"
 
 #include "window/TfrmSettings.h"
+#include "window/TfrmSweepOptions.h"
 #include "window/TfrmWait.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -285,3 +289,62 @@ TEST_F(WaveExportFile, TheCdSwitchOfAMonoSignalPutsItOnBothChannels) {
 }
 
 } // namespace
+
+// The sweep for measurements from the window: the synchronised box beside the logarithmic one,
+// the pass's values in a small dialog, the JSON description beside a shaped sweep's file, and
+// the inverse filter from the file menu, refused with a message for a sweep that is not
+// synchronised.
+TEST_F(WaveExportFile, TheSweepForMeasurementsAndItsInverseFilter) {
+    GeneratorWindow window;
+    window->Duration->setText("1");
+    ChannelPanel& left = window->left();
+    left.sweep->setChecked(true);
+    left.fInit->setText("20");
+    left.fFinal->setText("20000");
+    left.logarithmic->setChecked(true);
+    EXPECT_TRUE(left.syncSweep->isVisible());
+    EXPECT_EQ(left.syncSweep->text(), "Synchron");
+
+    // Not synchronised yet: the entry says why and asks for no file.
+    QAction* inverse = window->menuEntry("SaveInverseFilter1");
+    ASSERT_NE(inverse, nullptr);
+    inverse->trigger();
+    ASSERT_EQ(window.dialogs().asked().size(), 1u);
+    EXPECT_TRUE(window.dialogs().asked()[0].text.contains("synchronisierten"))
+        << window.dialogs().asked()[0].text.toStdString();
+    EXPECT_TRUE(filesLeft().isEmpty());
+
+    left.syncSweep->setChecked(true);
+    EXPECT_EQ(window->model().channel(Channel::Left).syncSweep, true);
+    QTest::mouseClick(left.sweepOptions, Qt::LeftButton);
+    auto* options = window->findChild<TfrmSweepOptions*>("frmSweepOptions");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->SweepFadeIn->text(), "0");
+    options->SweepFadeOut->setText("-3"); // refused: nothing below 0
+    options->accept();
+    EXPECT_EQ(window.dialogs().asked().size(), 2u);
+    EXPECT_TRUE(options->isVisible());
+    options->SweepFadeOut->setText("10");
+    options->SweepSilenceBefore->setText("20");
+    options->SweepMarker->setCurrentIndex(1);
+    options->accept();
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_EQ(window->model().wide().sweepFadeOut, "10");
+    EXPECT_EQ(window->model().wide().sweepMarker, 1);
+
+    window.dialogs().answerFile(path("Sweep.wav"));
+    window->SaveWaveFile1Click();
+    window.dialogs().answerFile(path("Invers.wav"));
+    inverse->trigger();
+    EXPECT_EQ(window.dialogs().asked().size(), 4u);
+    QStringList files = filesLeft();
+    files.sort();
+    EXPECT_EQ(files, QStringList({"Invers.wav", "Sweep.json", "Sweep.wav"}));
+    QFile json(path("Sweep.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(json.readAll().contains("\"silenceBeforeMs\": 20,"));
+    QFile filter(path("Invers.wav"));
+    ASSERT_TRUE(filter.open(QIODevice::ReadOnly));
+    const QByteArray bytes = filter.readAll();
+    EXPECT_EQ(quint8(bytes[bytes.indexOf("fmt ") + 8]), 3u); // IEEE float
+}
