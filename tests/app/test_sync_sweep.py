@@ -24,18 +24,14 @@ import numpy as np
 import soundfile
 from scipy import signal
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checklist import check, failures, outcome  # noqa: E402
+
 PROGRAM = sys.argv[1]
 SHOW_FIGURES = "--figures" in sys.argv
-failures = []
 
 RATE, F1, F2, SECONDS = 48000, 20.0, 20000.0, 2.0
 FULL = 2 ** 23 - 1  # 24-bit full scale as the generator writes it
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, file=sys.stderr)
 
 
 def export(folder, name, *settings, inverse=None, expect_ok=True):
@@ -205,10 +201,7 @@ def main():
     sweep_formula(folder)
     plain_sweep_fades(folder)
     deconvolution(folder)
-    if failures:
-        print("%d check(s) failed" % len(failures), file=sys.stderr)
-        sys.exit(1)
-    print("all checks passed")
+    sys.exit(outcome())
 
 
 main()
