@@ -218,6 +218,10 @@
         <source>&amp;Über dieses Programm...</source>
         <translation>&amp;About this program...</translation>
     </message>
+    <message>
+        <source>Inverses Filter des Gleitsinus speichern</source>
+        <translation>Save &amp;Inverse Filter of the Sweep...</translation>
+    </message>
 </context>
 <context>
     <name>OutputSettings</name>
@@ -869,6 +873,58 @@ The file is not a preset file. The script has ended.</translation>
         <source>DATEI NICHT GEFUNDEN: &apos;%1&apos;.</source>
         <translation>FILE NOT FOUND: &apos;%1&apos;.</translation>
     </message>
+    <message>
+        <source>Multiton</source>
+        <translation>Multitone</translation>
+    </message>
+    <message>
+        <source>Periodisches Rauschen (weiß)</source>
+        <translation>Periodic white noise</translation>
+    </message>
+    <message>
+        <source>Periodisches Rauschen (rosa)</source>
+        <translation>Periodic pink noise</translation>
+    </message>
+    <message>
+        <source> Periode </source>
+        <translation> Period </translation>
+    </message>
+    <message>
+        <source>Töne/Oktave</source>
+        <translation>Tones/octave</translation>
+    </message>
+    <message>
+        <source>Länge N</source>
+        <translation>Length N</translation>
+    </message>
+    <message>
+        <source>gleicher Pegel</source>
+        <translation>equal level</translation>
+    </message>
+    <message>
+        <source>-3 dB/Oktave</source>
+        <translation>-3 dB/octave</translation>
+    </message>
+    <message>
+        <source>ohne IM-Produkte</source>
+        <translation>without IM products</translation>
+    </message>
+    <message>
+        <source>%1 Töne, Crest %2 dB</source>
+        <translation>%1 tones, crest %2 dB</translation>
+    </message>
+    <message>
+        <source>%1 Bins, Crest %2 dB</source>
+        <translation>%1 bins, crest %2 dB</translation>
+    </message>
+    <message>
+        <source>Synchron</source>
+        <translation>Synchronised</translation>
+    </message>
+    <message>
+        <source>Messung...</source>
+        <translation>Measurement...</translation>
+    </message>
 </context>
 <context>
     <name>ScpiServer</name>
@@ -1167,6 +1223,18 @@ Sampling rate: %2 Hz</translation>
         <source>EIN - %1</source>
         <translation>ON - %1</translation>
     </message>
+    <message>
+        <source>Das inverse Filter gehört zu einem synchronisierten logarithmischen Gleitsinus aufwärts (Gleitsinus, logarithmisch, synchron, von der tieferen zur höheren Frequenz); kein Kanal spielt einen. Es wurde keine Datei geschrieben.</source>
+        <translation>The inverse filter belongs to a synchronised logarithmic upward sweep (Sweep, Log, Synchronised, from the lower to the higher frequency); no channel plays one. No file was written.</translation>
+    </message>
+    <message>
+        <source> inverses Filter</source>
+        <translation> inverse filter</translation>
+    </message>
+    <message>
+        <source>Inverses Filter speichern</source>
+        <translation>Save Inverse Filter</translation>
+    </message>
 </context>
 <context>
     <name>TfrmScriptPopup</name>
@@ -1232,6 +1300,57 @@ Sampling rate: %2 Hz</translation>
     <message>
         <source>Schließen</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSweepOptions</name>
+    <message>
+        <source>Gleitsinus für Messungen</source>
+        <translation>Sweep for measurements</translation>
+    </message>
+    <message>
+        <source>Einblenden (ms)</source>
+        <translation>Fade in (ms)</translation>
+    </message>
+    <message>
+        <source>Ausblenden (ms)</source>
+        <translation>Fade out (ms)</translation>
+    </message>
+    <message>
+        <source>Stille davor (ms)</source>
+        <translation>Silence before (ms)</translation>
+    </message>
+    <message>
+        <source>Stille danach (ms)</source>
+        <translation>Silence after (ms)</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Klick vor dem Gleitsinus</source>
+        <translation>Click before the sweep</translation>
+    </message>
+    <message>
+        <source>Chirp vor dem Gleitsinus</source>
+        <translation>Chirp before the sweep</translation>
+    </message>
+    <message>
+        <source>Klick auf dem rechten Kanal</source>
+        <translation>Click on the right channel</translation>
+    </message>
+    <message>
+        <source>Chirp auf dem rechten Kanal</source>
+        <translation>Chirp on the right channel</translation>
+    </message>
+    <message>
+        <source>Zeitmarke</source>
+        <translation>Timing marker</translation>
+    </message>
+    <message>
+        <source>Die Werte gelten für jeden Gleitsinus beider Kanäle; ein synchronisierter Gleitsinus hat die Länge, die aus L folgt.</source>
+        <translation>The values apply to every sweep of both channels; a synchronised sweep takes the length that follows from L.</translation>
     </message>
 </context>
 <context>
