@@ -47,6 +47,14 @@
         <source>Logarithmische Änderung der Frequenz</source>
         <translation>Logarithmic change in frequency</translation>
     </message>
+    <message>
+        <source>Logarithmischer Gleitsinus, dessen Obertöne ihre Phase behalten; seine Länge folgt aus L</source>
+        <translation>Logarithmic sweep whose harmonics keep their phase; its length follows from L</translation>
+    </message>
+    <message>
+        <source>Ein- und Ausblenden, Stille davor und danach, Zeitmarke des Gleitsinus</source>
+        <translation>Fades, silence before and after, timing marker of the sweep</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>

@@ -91,13 +91,13 @@ void ChannelPanel::createFrequencyGroup() {
     // pass's fades, silences and marker behind a button beside the bi-directional box.
     syncSweep = makeControl<QCheckBox>(box, name("SyncSweepLeft", "SyncSweepRight"), "Synchronised",
                                        QRect(114, 106, 82, 20));
-    syncSweep->setToolTip(QStringLiteral(
-        "Logarithmic sweep whose harmonics keep their phase; its length follows from L"));
+    syncSweep->setToolTip(tr("Logarithmischer Gleitsinus, dessen Obertöne ihre Phase behalten; "
+                             "seine Länge folgt aus L"));
     sweepOptions =
         makeControl<QPushButton>(box, name("btnSweepOptionsLeft", "btnSweepOptionsRight"),
                                  "Measurement...", QRect(112, 124, 82, 22));
     sweepOptions->setToolTip(
-        QStringLiteral("Fades, silence before and after, timing marker of the sweep"));
+        tr("Ein- und Ausblenden, Stille davor und danach, Zeitmarke des Gleitsinus"));
     showAll(
         {logarithmic, bidirectional, syncSweep, sweepOptions, semiUp, semiDown, minusOne, plusOne},
         false);
