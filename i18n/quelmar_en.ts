@@ -927,11 +927,11 @@ The file is not a preset file. The script has ended.</translation>
     </message>
     <message>
         <source>Synchron</source>
-        <translation>Synchronised</translation>
+        <translation>Sync</translation>
     </message>
     <message>
         <source>Messung...</source>
-        <translation>Measurement...</translation>
+        <translation>Measure...</translation>
     </message>
 </context>
 <context>
